@@ -1,0 +1,37 @@
+#pragma once
+// Plain data shared by the renderer, its GL back end and the effects.
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace eng {
+
+// One corner of a quad as it goes to the GPU: position already in clip space (the renderer
+// projects on the CPU, so the world pass and the UI pass share one shader and one buffer and
+// a draw call breaks only on an atlas page or blend change), atlas UV, premultiplied colour.
+struct Vertex {
+    float x, y;
+    float u, v;
+    uint32_t color;  // RGBA8 in memory order r, g, b, a; premultiplied by alpha
+};
+static_assert(sizeof(Vertex) == 20);
+
+// Corners go bottom-left, bottom-right, top-right, top-left (as seen on screen before a flip).
+struct Quad {
+    Vertex v[4];
+};
+
+// Alpha: ordinary see-through drawing. Additive: light that brightens what is below (sparks).
+// Both work on premultiplied colour, so they differ only in the destination factor.
+enum class BlendMode : uint8_t { Alpha, Additive };
+
+// Rectangle with its origin at the bottom-left corner (canvas units or pixels).
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+// Colours in the API are straight (not premultiplied) RGBA in 0..1.
+uint32_t PackPremultiplied(glm::vec4 color);
+
+}  // namespace eng

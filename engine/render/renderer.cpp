@@ -1,0 +1,248 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace eng {
+
+namespace {
+
+// Keys sort as unsigned integers: layer and order are biased into 16 bits each, the height's
+// float bits are flipped so that their unsigned order is the numeric order.
+uint64_t SortKey(int layer, int order, float height) {
+    auto bias16 = [](int v) {
+        return static_cast<uint64_t>(std::clamp(v, -32768, 32767) + 32768);
+    };
+    if (height == 0.0f) height = 0.0f;  // -0 and +0 sort together
+    uint32_t bits = std::bit_cast<uint32_t>(height);
+    bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return bias16(layer) << 48 | bias16(order) << 32 | bits;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::BeginFrame(glm::ivec2 viewport, const Camera& camera) {
+    viewport_ = glm::max(viewport, glm::ivec2(1));
+    camera_ = camera;
+    float aspect = static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y);
+    float half_height = std::max(camera.size, 1e-6f);
+    worldToClipScale_ = glm::vec2(1.0f / (half_height * aspect), 1.0f / half_height);
+    worldQuads_.clear();
+    worldOrder_.clear();
+    uiQuads_.clear();
+    uiOrder_.clear();
+}
+
+glm::vec2 Renderer::CanvasSize() const {
+    return {kCanvasHeight * static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y),
+            kCanvasHeight};
+}
+
+glm::vec2 Renderer::ScreenToWorld(glm::vec2 pixel) const {
+    glm::vec2 clip = pixel / glm::vec2(viewport_) * 2.0f - 1.0f;
+    return camera_.position + clip / worldToClipScale_;
+}
+
+glm::vec2 Renderer::WorldToScreen(glm::vec2 worldXZ) const {
+    glm::vec2 clip = (worldXZ - camera_.position) * worldToClipScale_;
+    return (clip + 1.0f) * 0.5f * glm::vec2(viewport_);
+}
+
+glm::vec2 Renderer::PixelToClip(glm::vec2 pixel) const {
+    return pixel / glm::vec2(viewport_) * 2.0f - 1.0f;
+}
+
+const AtlasRegion* Renderer::RegionOf(const Sprite& sprite) {
+    if (sprite.image == nullptr) return nullptr;
+    // Consecutive sprites mostly share an image; skip the hash lookup then.
+    if (sprite.image != lastImage_) {
+        lastImage_ = sprite.image;
+        lastRegion_ = &atlas_.AddImage(*sprite.image);
+    }
+    return lastRegion_->page < 0 ? nullptr : lastRegion_;
+}
+
+void Renderer::DrawSprite(const SpriteDraw& draw) {
+    if (draw.sprite == nullptr) return;
+    const glm::mat4& m = draw.transform;
+    // Seen from straight above: local x and y land on world (x, z) through these columns.
+    glm::mat2 axes(m[0][0], m[0][2], m[1][0], m[1][2]);
+    PushSprite(*draw.sprite, axes, glm::vec2(m[3][0], m[3][2]), m[3][1], draw.color, draw.flipX,
+               draw.sortingLayer, draw.orderInLayer, draw.blend);
+}
+
+void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle,
+                              glm::vec2 scale, glm::vec4 color, int sortingLayer, int orderInLayer,
+                              BlendMode blend) {
+    float r = glm::radians(angle);
+    float c = std::cos(r), s = std::sin(r);
+    // Euler(90, angle, 0): local +x goes to (cos, -sin), local +y to (sin, cos) on the ground.
+    glm::mat2 axes(c * scale.x, -s * scale.x, s * scale.y, c * scale.y);
+    PushSprite(sprite, axes, glm::vec2(position.x, position.z), position.y, color, false,
+               sortingLayer, orderInLayer, blend);
+}
+
+void Renderer::PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2 origin,
+                          float height, glm::vec4 color, bool flipX, int layer, int order,
+                          BlendMode blend) {
+    const AtlasRegion* region = RegionOf(sprite);
+    if (region == nullptr || sprite.w <= 0 || sprite.h <= 0) return;
+    float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f;
+    glm::vec2 size = glm::vec2(static_cast<float>(sprite.w), static_cast<float>(sprite.h)) / ppu;
+    float x0 = -sprite.pivot.x * size.x, x1 = x0 + size.x;
+    float y0 = -sprite.pivot.y * size.y, y1 = y0 + size.y;
+    if (flipX) {
+        x0 = -x0;
+        x1 = -x1;
+    }
+    // Ground to clip, folded into the local mapping: clip = A * local + b.
+    glm::mat2 a(axes[0] * worldToClipScale_, axes[1] * worldToClipScale_);
+    glm::vec2 b = (origin - camera_.position) * worldToClipScale_;
+
+    const TextureAtlas::Page& page = atlas_.GetPage(region->page);
+    float iw = 1.0f / static_cast<float>(page.width), ih = 1.0f / static_cast<float>(page.height);
+    float u0 = static_cast<float>(region->origin.x + sprite.x) * iw;
+    float u1 = static_cast<float>(region->origin.x + sprite.x + sprite.w) * iw;
+    float v_top = static_cast<float>(region->origin.y + sprite.y) * ih;
+    float v_bottom = static_cast<float>(region->origin.y + sprite.y + sprite.h) * ih;
+    uint32_t rgba = PackPremultiplied(color);
+
+    Quad q;
+    auto corner = [&](Vertex& v, float lx, float ly, float u, float tv) {
+        glm::vec2 p = a * glm::vec2(lx, ly) + b;
+        v = {p.x, p.y, u, tv, rgba};
+    };
+    corner(q.v[0], x0, y0, u0, v_bottom);
+    corner(q.v[1], x1, y0, u1, v_bottom);
+    corner(q.v[2], x1, y1, u1, v_top);
+    corner(q.v[3], x0, y1, u0, v_top);
+    worldOrder_.push_back({SortKey(layer, order, height), static_cast<uint32_t>(worldQuads_.size()),
+                           static_cast<uint16_t>(region->page), blend});
+    worldQuads_.push_back(q);
+}
+
+void Renderer::DrawWorldQuad(const WorldQuad& quad) {
+    const AtlasRegion* region = nullptr;
+    glm::ivec2 rect_origin(0), rect_size(0);
+    if (quad.sprite) {
+        region = RegionOf(*quad.sprite);
+        if (region == nullptr) return;
+        rect_origin = region->origin + glm::ivec2(quad.sprite->x, quad.sprite->y);
+        rect_size = glm::ivec2(quad.sprite->w, quad.sprite->h);
+    } else {
+        region = &atlas_.White();
+        // Sample the white square's middle so filtering sees white all round.
+        rect_origin = region->origin + 1;
+        rect_size = region->size - 2;
+    }
+    const TextureAtlas::Page& page = atlas_.GetPage(region->page);
+    glm::vec2 inv(1.0f / static_cast<float>(page.width), 1.0f / static_cast<float>(page.height));
+    glm::vec2 uv_min = glm::vec2(rect_origin) * inv;
+    glm::vec2 uv_max = glm::vec2(rect_origin + rect_size) * inv;
+    const glm::vec2 uvs[4] = {{uv_min.x, uv_max.y}, uv_max, {uv_max.x, uv_min.y}, uv_min};
+    Quad q;
+    for (int i = 0; i < 4; ++i) {
+        auto k = static_cast<size_t>(i);
+        glm::vec2 p = (quad.corners[k] - camera_.position) * worldToClipScale_;
+        q.v[i] = {p.x, p.y, uvs[i].x, uvs[i].y, PackPremultiplied(quad.colors[k])};
+    }
+    worldOrder_.push_back({SortKey(quad.sortingLayer, quad.orderInLayer, quad.height),
+                           static_cast<uint32_t>(worldQuads_.size()),
+                           static_cast<uint16_t>(region->page), quad.blend});
+    worldQuads_.push_back(q);
+}
+
+void Renderer::PushUiQuad(const Quad& quad, int page, BlendMode blend) {
+    uiQuads_.push_back(quad);
+    uiOrder_.push_back({static_cast<uint16_t>(page), blend});
+}
+
+void Renderer::DrawUiImage(const UiImage& image) {
+    float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f || image.rect.width <= 0.0f || image.rect.height <= 0.0f) return;
+    const AtlasRegion* region = nullptr;
+    glm::vec2 uv_min, uv_max;
+    if (image.sprite) {
+        region = RegionOf(*image.sprite);
+        if (region == nullptr) return;
+        const TextureAtlas::Page& page = atlas_.GetPage(region->page);
+        glm::vec2 inv(1.0f / static_cast<float>(page.width),
+                      1.0f / static_cast<float>(page.height));
+        glm::vec2 origin = glm::vec2(region->origin + glm::ivec2(image.sprite->x, image.sprite->y));
+        uv_min = origin * inv;
+        uv_max = (origin + glm::vec2(image.sprite->w, image.sprite->h)) * inv;
+    } else {
+        region = &atlas_.White();
+        const TextureAtlas::Page& page = atlas_.GetPage(region->page);
+        glm::vec2 inv(1.0f / static_cast<float>(page.width),
+                      1.0f / static_cast<float>(page.height));
+        uv_min = glm::vec2(region->origin + 1) * inv;
+        uv_max = glm::vec2(region->origin + region->size - 1) * inv;
+    }
+    uv_max.x = uv_min.x + (uv_max.x - uv_min.x) * fill;
+    float ppu = PixelsPerCanvasUnit();
+    glm::vec2 p0 = PixelToClip(glm::vec2(image.rect.x, image.rect.y) * ppu);
+    glm::vec2 p1 = PixelToClip(
+        glm::vec2(image.rect.x + image.rect.width * fill, image.rect.y + image.rect.height) * ppu);
+    uint32_t rgba = PackPremultiplied(image.color);
+    Quad q;
+    q.v[0] = {p0.x, p0.y, uv_min.x, uv_max.y, rgba};
+    q.v[1] = {p1.x, p0.y, uv_max.x, uv_max.y, rgba};
+    q.v[2] = {p1.x, p1.y, uv_max.x, uv_min.y, rgba};
+    q.v[3] = {p0.x, p1.y, uv_min.x, uv_min.y, rgba};
+    PushUiQuad(q, region->page, BlendMode::Alpha);
+}
+
+const FrameStats& Renderer::Build() {
+    std::sort(worldOrder_.begin(), worldOrder_.end(), [](const SortEntry& a, const SortEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
+    });
+    vertices_.resize((worldQuads_.size() + uiQuads_.size()) * 4);
+    batches_.clear();
+    auto extend = [this](int page, BlendMode blend, size_t quad) {
+        if (!batches_.empty() && batches_.back().page == page && batches_.back().blend == blend) {
+            ++batches_.back().quadCount;
+        } else {
+            batches_.push_back({page, blend, quad, 1});
+        }
+    };
+    Vertex* out = vertices_.data();
+    size_t n = 0;
+    for (const SortEntry& e : worldOrder_) {
+        std::memcpy(out + n * 4, worldQuads_[e.index].v, sizeof(Quad));
+        extend(e.page, e.blend, n++);
+    }
+    for (size_t i = 0; i < uiQuads_.size(); ++i) {
+        std::memcpy(out + n * 4, uiQuads_[i].v, sizeof(Quad));
+        extend(uiOrder_[i].page, uiOrder_[i].blend, n++);
+    }
+    stats_ = {static_cast<int>(worldQuads_.size()), static_cast<int>(uiQuads_.size()),
+              static_cast<int>(batches_.size()), 0};
+    return stats_;
+}
+
+void Renderer::Submit() {
+    if (!device_.Ready() && !device_.Init()) return;
+    device_.SyncAtlas(atlas_);
+    device_.BeginPass(viewport_, clearColor_);
+    if (!vertices_.empty()) device_.Upload(vertices_.data(), vertices_.size());
+    int calls = 0;
+    for (const Batch& b : batches_) calls += device_.DrawQuads(b.firstQuad, b.quadCount, b.page, b.blend);
+    stats_.drawCalls = calls;
+}
+
+const FrameStats& Renderer::EndFrame() {
+    Build();
+    Submit();
+    return stats_;
+}
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#include "engine/render/texture_atlas.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kWhiteSize = 4;
+
+uint8_t Premultiply(uint8_t c, uint8_t a) {
+    return static_cast<uint8_t>((c * a + 127) / 255);
+}
+
+}  // namespace
+
+TextureAtlas::TextureAtlas() {
+    std::vector<uint8_t> white(kWhiteSize * kWhiteSize * 4, 255);
+    white_ = Add(kWhiteSize, kWhiteSize, white.data(), Edge::Extrude);
+}
+
+TextureAtlas::Page& TextureAtlas::NewPage(int w, int h) {
+    Page page{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0),
+              SkylinePacker(w, h), 0, h, 1};
+    pages_.push_back(std::move(page));
+    return pages_.back();
+}
+
+AtlasRegion TextureAtlas::Add(int w, int h, const uint8_t* rgba, Edge edge) {
+    if (w <= 0 || h <= 0 || rgba == nullptr) return {};
+    int padded_w = w + 2 * kPadding;
+    int padded_h = h + 2 * kPadding;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (auto at = pages_[i].packer.Insert(padded_w, padded_h)) {
+            Blit(pages_[i], *at, w, h, rgba, edge);
+            return {static_cast<int>(i), *at + kPadding, {w, h}};
+        }
+    }
+    // An image larger than a page gets a page of its own size (GLES2 allows any size as long
+    // as the texture neither repeats nor has mipmaps).
+    Page& page = NewPage(std::max(kPageSize, padded_w), std::max(kPageSize, padded_h));
+    auto at = page.packer.Insert(padded_w, padded_h);
+    Blit(page, *at, w, h, rgba, edge);
+    return {static_cast<int>(pages_.size() - 1), *at + kPadding, {w, h}};
+}
+
+void TextureAtlas::Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge) {
+    const int pw = w + 2 * kPadding;
+    const int ph = h + 2 * kPadding;
+    for (int py = 0; py < ph; ++py) {
+        int sy = std::clamp(py - kPadding, 0, h - 1);
+        bool row_inside = py >= kPadding && py < kPadding + h;
+        uint8_t* dst = &page.pixels[(static_cast<size_t>(at.y + py) * page.width + at.x) * 4];
+        for (int px = 0; px < pw; ++px, dst += 4) {
+            bool inside = row_inside && px >= kPadding && px < kPadding + w;
+            if (!inside && edge == Edge::Clear) {
+                dst[0] = dst[1] = dst[2] = dst[3] = 0;
+                continue;
+            }
+            int sx = std::clamp(px - kPadding, 0, w - 1);
+            const uint8_t* src = &rgba[(static_cast<size_t>(sy) * w + sx) * 4];
+            dst[0] = Premultiply(src[0], src[3]);
+            dst[1] = Premultiply(src[1], src[3]);
+            dst[2] = Premultiply(src[2], src[3]);
+            dst[3] = src[3];
+        }
+    }
+    if (page.dirtyTop >= page.dirtyBottom) {
+        page.dirtyTop = at.y;
+        page.dirtyBottom = at.y + ph;
+    } else {
+        page.dirtyTop = std::min(page.dirtyTop, at.y);
+        page.dirtyBottom = std::max(page.dirtyBottom, at.y + ph);
+    }
+    ++page.version;
+}
+
+const AtlasRegion& TextureAtlas::AddImage(const Image& image) {
+    auto it = images_.find(&image);
+    if (it != images_.end()) return it->second;
+    AtlasRegion region;
+    size_t expected = static_cast<size_t>(std::max(image.width, 0)) *
+                      static_cast<size_t>(std::max(image.height, 0)) * 4;
+    if (expected == 0 || image.rgba.size() < expected) {
+        LogError("Atlas: image '" + image.path + "' has no pixels to pack");
+    } else {
+        region = Add(image.width, image.height, image.rgba.data(), Edge::Extrude);
+    }
+    return images_.emplace(&image, region).first->second;
+}
+
+const AtlasRegion* TextureAtlas::Find(const Image& image) const {
+    auto it = images_.find(&image);
+    return it == images_.end() ? nullptr : &it->second;
+}
+
+void TextureAtlas::MarkUploaded(int i) {
+    Page& page = pages_[static_cast<size_t>(i)];
+    page.dirtyTop = page.dirtyBottom = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#pragma once
+// Texture atlas pages kept on the CPU: every image a frame may draw is packed into a 2048 x 2048
+// page when it is loaded, so sprites of many images share one texture and one draw call. The
+// pages hold premultiplied RGBA; the GL side uploads whatever rows changed since its last look.
+// Nothing here calls GL, so headless programs can load and pack freely.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/atlas_packer.h"
+#include "engine/resources/sprite.h"
+
+namespace eng {
+
+// Where packed pixels ended up. origin is the content's top-left pixel in its page (padding
+// excluded); page is -1 for an image that could not be packed (empty or malformed).
+struct AtlasRegion {
+    int page = -1;
+    glm::ivec2 origin{0};
+    glm::ivec2 size{0};
+};
+
+class TextureAtlas {
+public:
+    static constexpr int kPageSize = 2048;
+    // Border around every packed image. Image edges are extruded into it (sprites) or left clear
+    // (glyphs), so linear filtering never picks up a neighbour's pixels.
+    static constexpr int kPadding = 2;
+    enum class Edge { Extrude, Clear };
+
+    struct Page {
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;  // premultiplied RGBA, row 0 at the top
+        SkylinePacker packer;
+        int dirtyTop = 0, dirtyBottom = 0;  // rows [top, bottom) changed since the last upload
+        uint32_t version = 0;               // bumps on every change
+    };
+
+    TextureAtlas();
+
+    // Packs straight-alpha RGBA pixels (w x h, rows top first) and returns their place.
+    AtlasRegion Add(int w, int h, const uint8_t* rgba, Edge edge);
+    // Packs an image once; later calls return the same region. Keyed by the image's address,
+    // which the resource cache keeps stable for the life of the process.
+    const AtlasRegion& AddImage(const Image& image);
+    // The image's region if it was packed, else nullptr.
+    const AtlasRegion* Find(const Image& image) const;
+
+    // A small white square every untextured quad (trails, solid UI panels) samples from.
+    const AtlasRegion& White() const { return white_; }
+
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    const Page& GetPage(int i) const { return pages_[static_cast<size_t>(i)]; }
+    // The GL side calls this after uploading a page's dirty rows.
+    void MarkUploaded(int i);
+
+private:
+    Page& NewPage(int w, int h);
+    void Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge);
+
+    std::vector<Page> pages_;
+    std::unordered_map<const Image*, AtlasRegion> images_;
+    AtlasRegion white_;
+};
+
+}  // namespace eng
