@@ -9,7 +9,7 @@
 namespace eng {
 
 class SkylinePacker {
-public:
+  public:
     SkylinePacker(int width, int height);
 
     // Reserves a w x h rectangle and returns its top-left corner, or nothing when it does not
@@ -19,7 +19,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-private:
+  private:
     struct Segment {
         int x, y, width;
     };

@@ -81,7 +81,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize, TextureAtla
         stbtt_MakeCodepointBitmap(info, coverage.data(), w, h, w, s, s, cp);
         // White ink with coverage as alpha: the vertex colour tints it.
         std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-        for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+        for (size_t i = 0; i < coverage.size(); ++i)
+            rgba[i * 4 + 3] = coverage[i];
         glyph.region = atlas.Add(w, h, rgba.data(), TextureAtlas::Edge::Clear);
         glyph.left = x0;
         glyph.top = -y0;
@@ -110,7 +111,11 @@ float Font::LineWidth(std::string_view line, int pixelSize, TextureAtlas& atlas)
 uint32_t NextCodepoint(std::string_view text, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     uint8_t b = byte(i);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+    int extra = b < 0x80           ? 0
+                : (b >> 5) == 0x6  ? 1
+                : (b >> 4) == 0xE  ? 2
+                : (b >> 3) == 0x1E ? 3
+                                   : -1;
     if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
         ++i;
         return '?';

@@ -15,7 +15,7 @@
 namespace eng {
 
 class Font {
-public:
+  public:
     // Loads a .ttf file; nullptr (and a logged error) when it is missing or not a font.
     static std::shared_ptr<Font> Load(const std::string& path);
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> ttf, std::string name);
@@ -47,7 +47,7 @@ public:
     // Width in pixels of one line of UTF-8 text (no line breaks), with kerning.
     float LineWidth(std::string_view line, int pixelSize, TextureAtlas& atlas);
 
-private:
+  private:
     Font() = default;
     float Scale(int pixelSize) const;
 

@@ -80,7 +80,9 @@ const void* ByteOffset(size_t bytes) {
 
 }  // namespace
 
-GlDevice::~GlDevice() { Release(); }
+GlDevice::~GlDevice() {
+    Release();
+}
 
 bool GlDevice::Init() {
     if (Ready()) return true;

@@ -14,7 +14,7 @@
 namespace eng {
 
 class GlDevice {
-public:
+  public:
     // 16-bit indices address 65536 vertices: the most quads one draw call can take.
     static constexpr int kMaxQuadsPerDraw = 16384;
 
@@ -39,7 +39,7 @@ public:
     // page and blend mode; splits past the 16-bit index range. Returns the draw calls issued.
     int DrawQuads(size_t firstQuad, size_t quadCount, int page, BlendMode blend);
 
-private:
+  private:
     void BindVertexRange(size_t firstVertex);
 
     uint32_t program_ = 0;

@@ -23,10 +23,9 @@ void ParticleSystem::Emit(int count, const BurstParams& p) {
     for (int i = 0; i < count; ++i) {
         float dir = glm::radians(p.direction + (Draw01() - 0.5f) * p.spread);
         float speed = Draw(p.speed);
-        particles_.push_back({p.sprite, p.position,
-                              glm::vec2(std::sin(dir), std::cos(dir)) * speed, Draw(p.angle),
-                              Draw(p.spin), 0.0f, std::max(Draw(p.lifetime), 1e-3f), p.startSize,
-                              p.endSize, p.startColor, p.endColor, p.drag});
+        particles_.push_back({p.sprite, p.position, glm::vec2(std::sin(dir), std::cos(dir)) * speed,
+                              Draw(p.angle), Draw(p.spin), 0.0f, std::max(Draw(p.lifetime), 1e-3f),
+                              p.startSize, p.endSize, p.startColor, p.endColor, p.drag});
     }
 }
 

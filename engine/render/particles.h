@@ -26,11 +26,11 @@ struct BurstParams {
     glm::vec3 position{0.0f};        // world
     // Direction on screen in degrees, as an Euler y turn: 0 up the screen (+z), 90 right (+x).
     float direction = 0.0f;
-    float spread = 360.0f;  // the whole cone, centred on direction
-    FloatRange speed{1.0f, 3.0f};    // world units per second
-    FloatRange spin{-180.0f, 180.0f};  // degrees per second
-    FloatRange angle{0.0f, 360.0f};  // starting turn
-    FloatRange lifetime{0.4f, 0.8f};  // seconds
+    float spread = 360.0f;                   // the whole cone, centred on direction
+    FloatRange speed{1.0f, 3.0f};            // world units per second
+    FloatRange spin{-180.0f, 180.0f};        // degrees per second
+    FloatRange angle{0.0f, 360.0f};          // starting turn
+    FloatRange lifetime{0.4f, 0.8f};         // seconds
     float startSize = 1.0f, endSize = 1.0f;  // scale of the sprite
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
@@ -38,7 +38,7 @@ struct BurstParams {
 };
 
 class ParticleSystem {
-public:
+  public:
     int sortingLayer = 0;
     int orderInLayer = 0;
     BlendMode blend = BlendMode::Alpha;
@@ -53,7 +53,7 @@ public:
     void Clear() { particles_.clear(); }
     size_t Count() const { return particles_.size(); }
 
-private:
+  private:
     struct Particle {
         const Sprite* sprite;
         glm::vec3 position;

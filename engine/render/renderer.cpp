@@ -15,9 +15,7 @@ namespace {
 // Keys sort as unsigned integers: layer and order are biased into 16 bits each, the height's
 // float bits are flipped so that their unsigned order is the numeric order.
 uint64_t SortKey(int layer, int order, float height) {
-    auto bias16 = [](int v) {
-        return static_cast<uint64_t>(std::clamp(v, -32768, 32767) + 32768);
-    };
+    auto bias16 = [](int v) { return static_cast<uint64_t>(std::clamp(v, -32768, 32767) + 32768); };
     if (height == 0.0f) height = 0.0f;  // -0 and +0 sort together
     uint32_t bits = std::bit_cast<uint32_t>(height);
     bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
@@ -235,7 +233,8 @@ void Renderer::Submit() {
     device_.BeginPass(viewport_, clearColor_);
     if (!vertices_.empty()) device_.Upload(vertices_.data(), vertices_.size());
     int calls = 0;
-    for (const Batch& b : batches_) calls += device_.DrawQuads(b.firstQuad, b.quadCount, b.page, b.blend);
+    for (const Batch& b : batches_)
+        calls += device_.DrawQuads(b.firstQuad, b.quadCount, b.page, b.blend);
     stats_.drawCalls = calls;
 }
 

@@ -98,7 +98,7 @@ struct FrameStats {
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -152,7 +152,7 @@ public:
 
     static constexpr float kCanvasHeight = 2048.0f;
 
-private:
+  private:
     struct SortEntry {
         uint64_t key;
         uint32_t index;

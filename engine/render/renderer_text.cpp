@@ -36,9 +36,15 @@ void Renderer::DrawUiText(const UiText& t) {
     float block = static_cast<float>(lines.size()) * line_height - m.lineGap;
     float first_baseline = 0;
     switch (t.vAlign) {
-        case VAlign::Top: first_baseline = top - m.ascent; break;
-        case VAlign::Middle: first_baseline = (top + bottom) * 0.5f + block * 0.5f - m.ascent; break;
-        case VAlign::Bottom: first_baseline = bottom + block - m.ascent; break;
+        case VAlign::Top:
+            first_baseline = top - m.ascent;
+            break;
+        case VAlign::Middle:
+            first_baseline = (top + bottom) * 0.5f + block * 0.5f - m.ascent;
+            break;
+        case VAlign::Bottom:
+            first_baseline = bottom + block - m.ascent;
+            break;
     }
     uint32_t rgba = PackPremultiplied(t.color);
 

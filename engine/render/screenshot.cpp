@@ -43,7 +43,8 @@ bool SavePng(const std::string& path, glm::ivec2 size, const std::vector<uint8_t
 bool SaveScreenshot(const std::string& path, glm::ivec2 size) {
     std::vector<uint8_t> pixels = ReadFramebuffer(size);
     // The window shows the frame opaque whatever alpha the blending left behind.
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
     return SavePng(path, size, pixels);
 }
 

@@ -22,8 +22,13 @@ TextureAtlas::TextureAtlas() {
 }
 
 TextureAtlas::Page& TextureAtlas::NewPage(int w, int h) {
-    Page page{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0),
-              SkylinePacker(w, h), 0, h, 1};
+    Page page{w,
+              h,
+              std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0),
+              SkylinePacker(w, h),
+              0,
+              h,
+              1};
     pages_.push_back(std::move(page));
     return pages_.back();
 }

@@ -23,7 +23,7 @@ struct AtlasRegion {
 };
 
 class TextureAtlas {
-public:
+  public:
     static constexpr int kPageSize = 2048;
     // Border around every packed image. Image edges are extruded into it (sprites) or left clear
     // (glyphs), so linear filtering never picks up a neighbour's pixels.
@@ -56,7 +56,7 @@ public:
     // The GL side calls this after uploading a page's dirty rows.
     void MarkUploaded(int i);
 
-private:
+  private:
     Page& NewPage(int w, int h);
     void Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge);
 

@@ -7,8 +7,10 @@
 namespace eng {
 
 void Trail::Update(glm::vec3 head, float dt) {
-    for (Point& p : points_) p.age += dt;
-    while (!points_.empty() && points_.back().age > style.lifetime) points_.pop_back();
+    for (Point& p : points_)
+        p.age += dt;
+    while (!points_.empty() && points_.back().age > style.lifetime)
+        points_.pop_back();
     if (points_.empty()) {
         points_.push_front({head, 0.0f});
         return;

@@ -14,9 +14,9 @@ namespace eng {
 class Renderer;
 
 struct TrailStyle {
-    float width = 0.2f;       // world units, at the head
-    float tailWidth = 1.0f;   // the tail's width as a share of the head's
-    float lifetime = 0.25f;   // seconds a point stays in the ribbon
+    float width = 0.2f;         // world units, at the head
+    float tailWidth = 1.0f;     // the tail's width as a share of the head's
+    float lifetime = 0.25f;     // seconds a point stays in the ribbon
     float minDistance = 0.05f;  // a new point once the head moved this far
     glm::vec4 headColor{1.0f};
     glm::vec4 tailColor{1.0f, 1.0f, 1.0f, 0.0f};
@@ -27,7 +27,7 @@ struct TrailStyle {
 };
 
 class Trail {
-public:
+  public:
     TrailStyle style;
 
     // Ages the points by dt, drops the expired ones and follows the head to `head`.
@@ -37,7 +37,7 @@ public:
     size_t PointCount() const { return points_.size(); }
     void Draw(Renderer& renderer) const;
 
-private:
+  private:
     struct Point {
         glm::vec3 position;
         float age;

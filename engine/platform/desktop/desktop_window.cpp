@@ -102,7 +102,9 @@ void DesktopWindow::PressAt(glm::vec2 position) {
     pointer_.position = position;
 }
 
-void DesktopWindow::MoveTo(glm::vec2 position) { pointer_.position = position; }
+void DesktopWindow::MoveTo(glm::vec2 position) {
+    pointer_.position = position;
+}
 
 void DesktopWindow::ReleaseAt(glm::vec2 position) {
     if (!pointer_.held) return;
@@ -117,7 +119,9 @@ bool DesktopWindow::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 // Touches also arrive as synthetic mouse events; the finger events handle them.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
@@ -130,8 +134,8 @@ bool DesktopWindow::PollEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || activeFinger_ >= 0) break;
-                MoveTo(WindowToPixels(static_cast<float>(e.motion.x),
-                                      static_cast<float>(e.motion.y)));
+                MoveTo(
+                    WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
@@ -158,8 +162,11 @@ bool DesktopWindow::PollEvents() {
                 ReleaseAt({e.tfinger.x * static_cast<float>(drawable_.x),
                            (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y)});
                 break;
-            case SDL_WINDOWEVENT: HandleWindowEvent(e.window.event); break;
-            default: break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(e.window.event);
+                break;
+            default:
+                break;
         }
     }
     return !quit_;
@@ -167,7 +174,9 @@ bool DesktopWindow::PollEvents() {
 
 void DesktopWindow::HandleWindowEvent(uint8_t event) {
     switch (event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focused_ = false;
             // The release may never reach an unfocused window; end the press here.
@@ -176,13 +185,20 @@ void DesktopWindow::HandleWindowEvent(uint8_t event) {
             ReleaseAt(pointer_.position);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
-        default: break;
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateSizes();
+            break;
+        default:
+            break;
     }
 }
 
@@ -190,6 +206,8 @@ bool DesktopWindow::SaveScreenshot(const std::string& path) const {
     return eng::SaveScreenshot(path, drawable_);
 }
 
-void DesktopWindow::Present() { SDL_GL_SwapWindow(sdl_->window); }
+void DesktopWindow::Present() {
+    SDL_GL_SwapWindow(sdl_->window);
+}
 
 }  // namespace eng

@@ -22,7 +22,7 @@ struct WindowOptions {
 };
 
 class DesktopWindow {
-public:
+  public:
     // Opens the window and its GL context; nullptr (and a logged error) when SDL or the GL
     // driver refuses.
     static std::unique_ptr<DesktopWindow> Open(const WindowOptions& options);
@@ -50,7 +50,7 @@ public:
     // Shows the frame (swaps buffers; waits for vsync when on).
     void Present();
 
-private:
+  private:
     DesktopWindow() = default;
     void UpdateSizes();
     glm::vec2 WindowToPixels(float x, float y) const;
