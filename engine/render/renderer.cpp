@@ -1,7 +1,6 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -17,7 +16,8 @@ namespace {
 uint64_t SortKey(int layer, int order, float height) {
     auto bias16 = [](int v) { return static_cast<uint64_t>(std::clamp(v, -32768, 32767) + 32768); };
     if (height == 0.0f) height = 0.0f;  // -0 and +0 sort together
-    uint32_t bits = std::bit_cast<uint32_t>(height);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &height, sizeof bits);
     bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
     return bias16(layer) << 48 | bias16(order) << 32 | bits;
 }
