@@ -58,9 +58,9 @@ Font::Metrics Font::GetMetrics(int pixelSize) const {
 
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize, TextureAtlas& atlas) {
     // Glyph regions belong to one atlas; a font moved to another renderer bakes afresh.
-    if (bakedInto_ != &atlas) {
+    if (bakedInto_ != atlas.Id()) {
         sizes_.clear();
-        bakedInto_ = &atlas;
+        bakedInto_ = atlas.Id();
     }
     auto& glyphs = sizes_[pixelSize];
     auto it = glyphs.find(codepoint);

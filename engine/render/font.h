@@ -56,7 +56,7 @@ class Font {
     std::string name_;
     // Glyphs of one pixel size; baked the first time that size draws them.
     std::unordered_map<int, std::unordered_map<uint32_t, Glyph>> sizes_;
-    const TextureAtlas* bakedInto_ = nullptr;
+    uint64_t bakedInto_ = 0;  // id of the atlas holding the glyphs
 };
 
 // Decodes the next code point of UTF-8 text at `i`, advancing it; malformed bytes read as '?'.

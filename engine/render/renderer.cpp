@@ -37,6 +37,7 @@ void Renderer::BeginFrame(glm::ivec2 viewport, const Camera& camera) {
     worldOrder_.clear();
     uiQuads_.clear();
     uiOrder_.clear();
+    lastImage_ = nullptr;
 }
 
 glm::vec2 Renderer::CanvasSize() const {

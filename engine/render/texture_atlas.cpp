@@ -17,6 +17,8 @@ uint8_t Premultiply(uint8_t c, uint8_t a) {
 }  // namespace
 
 TextureAtlas::TextureAtlas() {
+    static uint64_t next_id = 1;
+    id_ = next_id++;
     std::vector<uint8_t> white(kWhiteSize * kWhiteSize * 4, 255);
     white_ = Add(kWhiteSize, kWhiteSize, white.data(), Edge::Extrude);
 }
@@ -84,7 +86,7 @@ void TextureAtlas::Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* 
 
 const AtlasRegion& TextureAtlas::AddImage(const Image& image) {
     auto it = images_.find(&image);
-    if (it != images_.end()) return it->second;
+    if (it != images_.end() && it->second.imageId == image.id) return it->second.region;
     AtlasRegion region;
     size_t expected = static_cast<size_t>(std::max(image.width, 0)) *
                       static_cast<size_t>(std::max(image.height, 0)) * 4;
@@ -93,12 +95,15 @@ const AtlasRegion& TextureAtlas::AddImage(const Image& image) {
     } else {
         region = Add(image.width, image.height, image.rgba.data(), Edge::Extrude);
     }
-    return images_.emplace(&image, region).first->second;
+    Packed& packed = images_[&image];
+    packed = {image.id, region};
+    return packed.region;
 }
 
 const AtlasRegion* TextureAtlas::Find(const Image& image) const {
     auto it = images_.find(&image);
-    return it == images_.end() ? nullptr : &it->second;
+    if (it == images_.end() || it->second.imageId != image.id) return nullptr;
+    return &it->second.region;
 }
 
 void TextureAtlas::MarkUploaded(int i) {

@@ -43,13 +43,18 @@ class TextureAtlas {
     // Packs straight-alpha RGBA pixels (w x h, rows top first) and returns their place.
     AtlasRegion Add(int w, int h, const uint8_t* rgba, Edge edge);
     // Packs an image once; later calls return the same region. Keyed by the image's address,
-    // which the resource cache keeps stable for the life of the process.
+    // which the resource cache keeps stable for the life of the process; an image of another id
+    // found at a known address is packed afresh.
     const AtlasRegion& AddImage(const Image& image);
     // The image's region if it was packed, else nullptr.
     const AtlasRegion* Find(const Image& image) const;
 
     // A small white square every untextured quad (trails, solid UI panels) samples from.
     const AtlasRegion& White() const { return white_; }
+
+    // Unique per atlas for the life of the process, so caches of regions (a font's glyphs)
+    // can tell a new atlas from an old one at the same address.
+    uint64_t Id() const { return id_; }
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
     const Page& GetPage(int i) const { return pages_[static_cast<size_t>(i)]; }
@@ -61,7 +66,12 @@ class TextureAtlas {
     void Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge);
 
     std::vector<Page> pages_;
-    std::unordered_map<const Image*, AtlasRegion> images_;
+    struct Packed {
+        uint32_t imageId;
+        AtlasRegion region;
+    };
+    std::unordered_map<const Image*, Packed> images_;
+    uint64_t id_;
     AtlasRegion white_;
 };
 

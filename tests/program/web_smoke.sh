@@ -68,69 +68,8 @@ if grep -q "no WebGL 1 context" "$work/browser.log"; then
     echo "web_smoke: FAILED: the page got no WebGL 1 context" >&2
     exit 1
 fi
-[ -n "${DUSK_WEB_SHOT:-}" ] && cp "$work/shot.png" "$DUSK_WEB_SHOT"
+# DUSK_WEB_SHOT=FILE keeps the screenshot for a look.
+if [ -n "${DUSK_WEB_SHOT:-}" ]; then cp "$work/shot.png" "$DUSK_WEB_SHOT"; fi
 
-python3 - "$work/shot.png" <<'PY'
-import struct, sys, zlib
-
-def read_png(path):
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-    pos, idat, width, height, channels = 8, b"", 0, 0, 3
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and ctype in (2, 6), "unexpected PNG format"
-            channels = 3 if ctype == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride = zlib.decompress(idat), width * channels
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        f, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        prev = line
-    return width, height, rows
-
-def near(p, q, tol=12):
-    return all(abs(a - b) <= tol for a, b in zip(p, q))
-
-w, h, rows = read_png(sys.argv[1])
-
-def count(colour, x0, y0, x1, y1):
-    return sum(near(rows[y][x], colour) for y in range(int(y0 * h), int(y1 * h), 2)
-               for x in range(int(x0 * w), int(x1 * w), 2))
-
-checks = {
-    # name: (colour, region as shares of the page from the top left, least sampled pixels)
-    "dusk background fills the page": ((34, 40, 48), (0, 0, 1, 1), w * h // 16),
-    "red square top left": ((230, 70, 60), (0, 0.1, 0.35, 0.3), 200),
-    "yellow square top middle": ((250, 210, 60), (0.35, 0.1, 0.7, 0.3), 200),
-    "white title text at the top": ((255, 255, 255), (0.1, 0, 0.9, 0.12), 60),
-}
-failed = False
-for name, (colour, (x0, y0, x1, y1), least) in checks.items():
-    n = count(colour, x0, y0, x1, y1)
-    failed |= n < least
-    print(f"web_smoke: {'ok' if n >= least else 'MISSING'}: {name} ({n} samples, need {least})")
-sys.exit(1 if failed else 0)
-PY
+python3 "$repo/tests/render/check_demo_png.py" "$work/shot.png" web_smoke
 echo "web_smoke: WebGL 1 rendered the test scene"

@@ -11,6 +11,7 @@
 #include "engine/render/atlas_packer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/sorting_layers.h"
 #include "tests/render/test_images.h"
 
 namespace eng {
@@ -388,6 +389,39 @@ TEST(AtlasTest, BrokenImageIsReportedAndNotDrawn) {
     r.DrawSprite(d);
     EXPECT_EQ(r.Build().worldQuads, 0);
     EXPECT_TRUE(LogContains("missing.png"));
+    SetLogEcho(true);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(RenderCoordinatesTest, ScreenAndWorldMapBothWays) {
+    Renderer r;
+    Camera camera;
+    camera.position = {4.0f, -2.0f};
+    camera.size = 5.0f;
+    r.BeginFrame({540, 960}, camera);
+    EXPECT_EQ(r.ScreenToWorld({270, 480}), camera.position);
+    EXPECT_EQ(r.ScreenToWorld({270, 960}), glm::vec2(4.0f, 3.0f));  // size is half the height
+    glm::vec2 p(1.25f, 0.5f);
+    glm::vec2 back = r.ScreenToWorld(r.WorldToScreen(p));
+    EXPECT_NEAR(back.x, p.x, 1e-4f);
+    EXPECT_NEAR(back.y, p.y, 1e-4f);
+    EXPECT_EQ(r.CanvasSize(), glm::vec2(1152, 2048));
+}
+
+TEST(SortingLayersTest, NamesGiveTheirIndexAndUnknownOnesTheFirst) {
+    SetLogEcho(false);
+    ClearLog();
+    SortingLayers layers({"Default", "Character", "BodyPart"});
+    EXPECT_EQ(layers.IndexOf("BodyPart"), 2);
+    EXPECT_EQ(layers.IndexOf("Character"), 1);
+    EXPECT_EQ(layers.IndexOf("Sky"), 0);
+    EXPECT_EQ(layers.IndexOf("Sky"), 0);
+    EXPECT_EQ(LogErrors().size(), 1u);  // reported once
     SetLogEcho(true);
 }
 

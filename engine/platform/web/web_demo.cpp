@@ -66,7 +66,8 @@ int main() {
     }
     emscripten_webgl_make_context_current(context);
     app = new App();
-    app->scene = std::make_unique<eng::test::DemoScene>(app->renderer, "/Fonts/DejaVuSans-Bold.ttf");
+    app->scene =
+        std::make_unique<eng::test::DemoScene>(app->renderer, "/Fonts/DejaVuSans-Bold.ttf");
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }
