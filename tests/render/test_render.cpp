@@ -6,12 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log/log.h"
 #include "engine/platform/desktop/desktop_window.h"
-#include "engine/render/atlas_packer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
-#include "engine/render/sorting_layers.h"
 #include "tests/render/test_images.h"
 
 namespace eng {
@@ -146,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnCase{{90, 90, 0}, false, {0, -1}},  // turned right: +x down
                       TurnCase{{90, 180, 0}, false, {-1, 0}},
                       TurnCase{{90, 0, 0}, true, {-1, 0}},  // flip mirrors
-                      TurnCase{{90, 0, 90}, true, {0, -1}}));
+                      TurnCase{{90, 0, 90}, true, {0, -1}}),
+    [](const ::testing::TestParamInfo<TurnCase>& param_info) {
+        const TurnCase& c = param_info.param;
+        auto deg = [](float v) { return std::to_string(static_cast<int>(v)); };
+        return "Euler_" + deg(c.euler.x) + "_" + deg(c.euler.y) + "_" + deg(c.euler.z) +
+               (c.flip ? "_flipped" : "");
+    });
 
 struct SortCase {
     const char* name;
@@ -179,7 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"order beats height", 0, 3, 0, 0, 2, 9, true},
                       SortCase{"larger height covers smaller", 0, 0, 1.5f, 0, 0, 1.0f, true},
                       SortCase{"negative heights sort too", 0, 0, -1.0f, 0, 0, -2.0f, true},
-                      SortCase{"ties keep submission order", 0, 0, 0, 0, 0, 0, false}));
+                      SortCase{"ties keep submission order", 0, 0, 0, 0, 0, 0, false}),
+    [](const ::testing::TestParamInfo<SortCase>& param_info) {
+        std::string name = param_info.param.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
 
 TEST_F(RenderTest, TextLabelInksInsideItsRectangleOnTheAlignedSide) {
     auto font = Font::Load(DUSK_RESOURCES_DIR "/Fonts/DejaVuSans-Bold.ttf");
@@ -292,137 +301,6 @@ TEST_F(RenderTest, ScreenshotFlipsRowsSoTheTopComesFirst) {
     ASSERT_EQ(pixels_.size(), static_cast<size_t>(kViewport.x * kViewport.y * 4));
     EXPECT_EQ(pixels_[static_cast<size_t>(50 * 4)], 255);  // row 0 is the screen's top
     EXPECT_EQ(At(50, 0), kBlack);
-}
-
-// The CPU half of the renderer needs no context.
-
-TEST(RenderBatchTest, DrawCallsBreakOnlyOnPageOrBlendChange) {
-    Image a = test::SolidImage(4, 4, kRed, "a"), b = test::SolidImage(4, 4, kGreen, "b");
-    Image big = test::SolidImage(2040, 2040, kBlue, "big");  // fills a page of its own
-    Sprite sa = test::WholeSprite(a, 4), sb = test::WholeSprite(b, 4),
-           sbig = test::WholeSprite(big, 4);
-    Renderer r;
-    r.Preload(a);
-    r.Preload(b);
-    r.Preload(big);
-    ASSERT_EQ(r.Atlas().PageCount(), 2);
-    auto draw = [&r](const Sprite& s, int order, BlendMode blend = BlendMode::Alpha) {
-        SpriteDraw d;
-        d.sprite = &s;
-        d.orderInLayer = order;
-        d.blend = blend;
-        r.DrawSprite(d);
-    };
-    r.BeginFrame({100, 100}, Camera{});
-    for (int i = 0; i < 50; ++i)
-        draw(i % 2 ? sa : sb, i);  // two images, one page
-    EXPECT_EQ(r.Build().batches, 1);
-
-    r.BeginFrame({100, 100}, Camera{});
-    draw(sa, 0);
-    draw(sbig, 1);
-    draw(sb, 2);
-    draw(sa, 3, BlendMode::Additive);
-    draw(sb, 4, BlendMode::Additive);
-    EXPECT_EQ(r.Build().batches, 4);  // page 0, page 1, page 0, page 0 additive
-}
-
-TEST(AtlasTest, PackedImagesNeverOverlapAndEdgesAreExtruded) {
-    TextureAtlas atlas;
-    std::vector<Image> images;
-    for (int i = 0; i < 600; ++i)
-        images.push_back(test::SolidImage(20 + (i * 37) % 180, 10 + (i * 53) % 150,
-                                          Rgba(i % 256, 255 - i % 256, 7, 255),
-                                          "img" + std::to_string(i)));
-    std::vector<AtlasRegion> regions;
-    for (const Image& image : images)
-        regions.push_back(atlas.AddImage(image));
-    EXPECT_GE(atlas.PageCount(), 2);
-    for (size_t i = 0; i < regions.size(); ++i) {
-        const AtlasRegion& r = regions[i];
-        ASSERT_GE(r.page, 0);
-        const auto& page = atlas.GetPage(r.page);
-        ASSERT_GE(r.origin.x, TextureAtlas::kPadding);
-        ASSERT_LE(r.origin.x + r.size.x + TextureAtlas::kPadding, page.width);
-        ASSERT_LE(r.origin.y + r.size.y + TextureAtlas::kPadding, page.height);
-        for (size_t j = i + 1; j < regions.size(); ++j) {
-            const AtlasRegion& o = regions[j];
-            if (o.page != r.page) continue;
-            int pad = 2 * TextureAtlas::kPadding;
-            bool apart = r.origin.x + r.size.x + pad <= o.origin.x ||
-                         o.origin.x + o.size.x + pad <= r.origin.x ||
-                         r.origin.y + r.size.y + pad <= o.origin.y ||
-                         o.origin.y + o.size.y + pad <= r.origin.y;
-            ASSERT_TRUE(apart) << i << " overlaps " << j;
-        }
-        // The pixel just outside the top-left corner repeats the corner.
-        auto texel = [&page](int x, int y) {
-            return page.pixels[(static_cast<size_t>(y) * page.width + x) * 4];
-        };
-        EXPECT_EQ(texel(r.origin.x - 1, r.origin.y - 1), images[i].rgba[0]);
-    }
-    EXPECT_EQ(&atlas.AddImage(images[0]), atlas.Find(images[0]));  // packed once
-}
-
-TEST(AtlasTest, PixelsArePremultiplied) {
-    TextureAtlas atlas;
-    Image image = test::SolidImage(2, 2, Rgba(200, 100, 50, 128), "half");
-    const AtlasRegion& r = atlas.AddImage(image);
-    const auto& page = atlas.GetPage(r.page);
-    const uint8_t* p =
-        &page.pixels[(static_cast<size_t>(r.origin.y) * page.width + r.origin.x) * 4];
-    EXPECT_EQ(p[0], 100);
-    EXPECT_EQ(p[1], 50);
-    EXPECT_EQ(p[2], 25);
-    EXPECT_EQ(p[3], 128);
-}
-
-TEST(AtlasTest, BrokenImageIsReportedAndNotDrawn) {
-    SetLogEcho(false);
-    ClearLog();
-    Image empty{16, 16, {}, "missing.png", 0};
-    Sprite sprite = test::WholeSprite(empty, 16);
-    Renderer r;
-    r.BeginFrame({10, 10}, Camera{});
-    SpriteDraw d;
-    d.sprite = &sprite;
-    r.DrawSprite(d);
-    EXPECT_EQ(r.Build().worldQuads, 0);
-    EXPECT_TRUE(LogContains("missing.png"));
-    SetLogEcho(true);
-}
-
-}  // namespace
-}  // namespace eng
-
-namespace eng {
-namespace {
-
-TEST(RenderCoordinatesTest, ScreenAndWorldMapBothWays) {
-    Renderer r;
-    Camera camera;
-    camera.position = {4.0f, -2.0f};
-    camera.size = 5.0f;
-    r.BeginFrame({540, 960}, camera);
-    EXPECT_EQ(r.ScreenToWorld({270, 480}), camera.position);
-    EXPECT_EQ(r.ScreenToWorld({270, 960}), glm::vec2(4.0f, 3.0f));  // size is half the height
-    glm::vec2 p(1.25f, 0.5f);
-    glm::vec2 back = r.ScreenToWorld(r.WorldToScreen(p));
-    EXPECT_NEAR(back.x, p.x, 1e-4f);
-    EXPECT_NEAR(back.y, p.y, 1e-4f);
-    EXPECT_EQ(r.CanvasSize(), glm::vec2(1152, 2048));
-}
-
-TEST(SortingLayersTest, NamesGiveTheirIndexAndUnknownOnesTheFirst) {
-    SetLogEcho(false);
-    ClearLog();
-    SortingLayers layers({"Default", "Character", "BodyPart"});
-    EXPECT_EQ(layers.IndexOf("BodyPart"), 2);
-    EXPECT_EQ(layers.IndexOf("Character"), 1);
-    EXPECT_EQ(layers.IndexOf("Sky"), 0);
-    EXPECT_EQ(layers.IndexOf("Sky"), 0);
-    EXPECT_EQ(LogErrors().size(), 1u);  // reported once
-    SetLogEcho(true);
 }
 
 }  // namespace

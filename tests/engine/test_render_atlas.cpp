@@ -1,0 +1,112 @@
+// Atlas packing: no GL, only where pixels go.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "engine/render/atlas_packer.h"
+#include "engine/render/texture_atlas.h"
+
+namespace eng {
+namespace {
+
+Image Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a, std::string name) {
+    Image image{w, h, {}, std::move(name), 0};
+    for (int i = 0; i < w * h; ++i)
+        image.rgba.insert(image.rgba.end(), {r, g, b, a});
+    return image;
+}
+
+TEST(SkylinePackerTest, RefusesWhatDoesNotFitAndFillsAPageExactly) {
+    SkylinePacker packer(64, 64);
+    EXPECT_FALSE(packer.Insert(65, 1));
+    EXPECT_FALSE(packer.Insert(0, 5));
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(packer.Insert(16, 16)) << i;  // 4 x 4 tiles
+    EXPECT_FALSE(packer.Insert(1, 1));
+}
+
+TEST(AtlasTest, PackedImagesNeverOverlapAndEdgesAreExtruded) {
+    TextureAtlas atlas;
+    std::vector<Image> images;
+    for (int i = 0; i < 600; ++i)
+        images.push_back(Solid(20 + (i * 37) % 180, 10 + (i * 53) % 150,
+                               static_cast<uint8_t>(i % 256), static_cast<uint8_t>(255 - i % 256),
+                               7, 255, "img" + std::to_string(i)));
+    std::vector<AtlasRegion> regions;
+    for (const Image& image : images)
+        regions.push_back(atlas.AddImage(image));
+    EXPECT_GE(atlas.PageCount(), 2);
+    const int pad = TextureAtlas::kPadding;
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const AtlasRegion& r = regions[i];
+        ASSERT_GE(r.page, 0);
+        const auto& page = atlas.GetPage(r.page);
+        ASSERT_GE(r.origin.x, pad);
+        ASSERT_GE(r.origin.y, pad);
+        ASSERT_LE(r.origin.x + r.size.x + pad, page.width);
+        ASSERT_LE(r.origin.y + r.size.y + pad, page.height);
+        for (size_t j = i + 1; j < regions.size(); ++j) {
+            const AtlasRegion& o = regions[j];
+            if (o.page != r.page) continue;
+            bool apart = r.origin.x + r.size.x + 2 * pad <= o.origin.x ||
+                         o.origin.x + o.size.x + 2 * pad <= r.origin.x ||
+                         r.origin.y + r.size.y + 2 * pad <= o.origin.y ||
+                         o.origin.y + o.size.y + 2 * pad <= r.origin.y;
+            ASSERT_TRUE(apart) << i << " overlaps " << j;
+        }
+        // The border repeats the edge: just outside each corner is the corner's colour.
+        auto red = [&page](int x, int y) {
+            return page.pixels[(static_cast<size_t>(y) * page.width + x) * 4];
+        };
+        EXPECT_EQ(red(r.origin.x - pad, r.origin.y - pad), images[i].rgba[0]);
+        EXPECT_EQ(red(r.origin.x + r.size.x + pad - 1, r.origin.y + r.size.y + pad - 1),
+                  images[i].rgba[0]);
+    }
+    EXPECT_EQ(&atlas.AddImage(images[0]), atlas.Find(images[0]));  // packed once
+}
+
+TEST(AtlasTest, ImageLargerThanAPageGetsAPageOfItsOwn) {
+    TextureAtlas atlas;
+    Image wide = Solid(3000, 10, 1, 2, 3, 255, "wide");
+    const AtlasRegion& r = atlas.AddImage(wide);
+    ASSERT_GE(r.page, 0);
+    EXPECT_GE(atlas.GetPage(r.page).width, 3000 + 2 * TextureAtlas::kPadding);
+}
+
+TEST(AtlasTest, PixelsArePremultiplied) {
+    TextureAtlas atlas;
+    Image image = Solid(2, 2, 200, 100, 50, 128, "half");
+    const AtlasRegion& r = atlas.AddImage(image);
+    const auto& page = atlas.GetPage(r.page);
+    const uint8_t* p =
+        &page.pixels[(static_cast<size_t>(r.origin.y) * page.width + r.origin.x) * 4];
+    EXPECT_EQ(p[0], 100);
+    EXPECT_EQ(p[1], 50);
+    EXPECT_EQ(p[2], 25);
+    EXPECT_EQ(p[3], 128);
+}
+
+TEST(AtlasTest, ChangedRowsAreMarkedForUpload) {
+    TextureAtlas atlas;
+    atlas.MarkUploaded(0);
+    Image image = Solid(8, 8, 9, 9, 9, 255, "eight");
+    const AtlasRegion& r = atlas.AddImage(image);
+    const auto& page = atlas.GetPage(r.page);
+    EXPECT_LE(page.dirtyTop, r.origin.y - TextureAtlas::kPadding);
+    EXPECT_GE(page.dirtyBottom, r.origin.y + r.size.y + TextureAtlas::kPadding);
+}
+
+TEST(AtlasTest, ImageWithoutPixelsIsReportedAndGetsNoRegion) {
+    SetLogEcho(false);
+    ClearLog();
+    TextureAtlas atlas;
+    Image empty{16, 16, {}, "missing.png", 0};
+    EXPECT_EQ(atlas.AddImage(empty).page, -1);
+    EXPECT_TRUE(LogContains("missing.png"));
+    SetLogEcho(true);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,133 @@
+// The renderer's CPU half: sorting, batching and coordinates, built without a GL context.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/log/log.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
+
+namespace eng {
+namespace {
+
+Image Solid(int w, int h, uint8_t r, std::string name) {
+    Image image{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h) * 4, 255), std::move(name),
+                0};
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        image.rgba[i] = r;
+    return image;
+}
+
+Sprite Whole(const Image& image, float ppu) {
+    return Sprite{&image, 0, 0, image.width, image.height, {0.5f, 0.5f}, ppu, image.path};
+}
+
+TEST(RenderBatchTest, DrawCallsBreakOnlyOnPageOrBlendChange) {
+    Image a = Solid(4, 4, 1, "a"), b = Solid(4, 4, 2, "b");
+    Image big = Solid(2040, 2040, 3, "big");  // fills a page of its own
+    Sprite sa = Whole(a, 4), sb = Whole(b, 4), sbig = Whole(big, 4);
+    Renderer r;
+    r.Preload(a);
+    r.Preload(b);
+    r.Preload(big);
+    ASSERT_EQ(r.Atlas().PageCount(), 2);
+    auto draw = [&r](const Sprite& s, int order, BlendMode blend = BlendMode::Alpha) {
+        SpriteDraw d;
+        d.sprite = &s;
+        d.orderInLayer = order;
+        d.blend = blend;
+        r.DrawSprite(d);
+    };
+    r.BeginFrame({100, 100}, Camera{});
+    for (int i = 0; i < 50; ++i)
+        draw(i % 2 ? sa : sb, i);  // two images, one page
+    EXPECT_EQ(r.Build().batches, 1);
+
+    r.BeginFrame({100, 100}, Camera{});
+    draw(sa, 0);
+    draw(sbig, 1);
+    draw(sb, 2);
+    draw(sa, 3, BlendMode::Additive);
+    draw(sb, 4, BlendMode::Additive);
+    EXPECT_EQ(r.Build().batches, 4);  // page 0, page 1, page 0, page 0 additive
+}
+
+TEST(RenderBatchTest, WorldSortsAndUiFollowsInSubmissionOrder) {
+    Image image = Solid(4, 4, 1, "a");
+    Sprite s = Whole(image, 4);
+    Renderer r;
+    r.BeginFrame({100, 100}, Camera{});
+    // Tag each quad by its x position, then read the built order back.
+    auto world = [&](float x, int layer, int order, float height) {
+        SpriteDraw d;
+        d.sprite = &s;
+        d.transform = glm::translate(glm::mat4(1.0f), glm::vec3(x, height, 0.0f));
+        d.sortingLayer = layer;
+        d.orderInLayer = order;
+        r.DrawSprite(d);
+    };
+    UiImage ui;
+    ui.rect = {0, 0, 10, 10};
+    r.DrawUiImage(ui);  // UI first in code, still after the world
+    world(0.5f, 1, 0, 0.0f);
+    world(0.1f, 0, 2, -3.0f);
+    world(0.4f, 0, 2, 7.0f);
+    world(0.2f, 0, 2, 0.0f);
+    world(0.3f, 0, 2, 0.0f);  // ties keep submission order
+    world(0.0f, 0, -1, 9.0f);
+    r.Build();
+    const auto& v = r.FrameVertices();
+    ASSERT_EQ(v.size(), 7u * 4);
+    std::vector<int> order;
+    for (size_t q = 0; q < 6; ++q) {
+        float centre = (v[q * 4].x + v[q * 4 + 2].x) * 0.5f;  // clip x = world x / 5
+        order.push_back(static_cast<int>(std::lround(centre * 50.0f)));
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_LT(v[6 * 4].x, -0.9f);  // the UI quad, at the canvas's left edge
+}
+
+TEST(RenderBatchTest, BrokenImageIsNotDrawn) {
+    SetLogEcho(false);
+    Image empty{16, 16, {}, "missing.png", 0};
+    Sprite sprite = Whole(empty, 16);
+    Renderer r;
+    r.BeginFrame({10, 10}, Camera{});
+    SpriteDraw d;
+    d.sprite = &sprite;
+    r.DrawSprite(d);
+    EXPECT_EQ(r.Build().worldQuads, 0);
+    SetLogEcho(true);
+}
+
+TEST(RenderCoordinatesTest, ScreenAndWorldMapBothWays) {
+    Renderer r;
+    Camera camera;
+    camera.position = {4.0f, -2.0f};
+    camera.size = 5.0f;
+    r.BeginFrame({540, 960}, camera);
+    EXPECT_EQ(r.ScreenToWorld({270, 480}), camera.position);
+    EXPECT_EQ(r.ScreenToWorld({270, 960}), glm::vec2(4.0f, 3.0f));  // size is half the height
+    glm::vec2 p(1.25f, 0.5f);
+    glm::vec2 back = r.ScreenToWorld(r.WorldToScreen(p));
+    EXPECT_NEAR(back.x, p.x, 1e-4f);
+    EXPECT_NEAR(back.y, p.y, 1e-4f);
+    EXPECT_EQ(r.CanvasSize(), glm::vec2(1152, 2048));
+}
+
+TEST(SortingLayersTest, NamesGiveTheirIndexAndUnknownOnesTheFirst) {
+    SetLogEcho(false);
+    ClearLog();
+    SortingLayers layers({"Default", "Character", "BodyPart"});
+    EXPECT_EQ(layers.IndexOf("BodyPart"), 2);
+    EXPECT_EQ(layers.IndexOf("Character"), 1);
+    EXPECT_EQ(layers.IndexOf("Sky"), 0);
+    EXPECT_EQ(layers.IndexOf("Sky"), 0);
+    EXPECT_EQ(LogErrors().size(), 1u);  // reported once
+    SetLogEcho(true);
+}
+
+}  // namespace
+}  // namespace eng
