@@ -86,6 +86,8 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::Init() {
     if (Ready()) return true;
+    if (failed_) return false;
+    failed_ = true;
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (vs == 0 || fs == 0) {
@@ -116,6 +118,7 @@ bool GlDevice::Init() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
                  indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
+    failed_ = false;
     return true;
 }
 

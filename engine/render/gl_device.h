@@ -26,6 +26,8 @@ class GlDevice {
     // Compiles the shader and makes the buffers; false (and logged) when GL refuses.
     bool Init();
     bool Ready() const { return program_ != 0; }
+    // True once Init failed; it is not tried again, so a broken driver logs once, not per frame.
+    bool Failed() const { return failed_; }
     // Frees every GL object; call while the context is still current.
     void Release();
 
@@ -42,6 +44,7 @@ class GlDevice {
   private:
     void BindVertexRange(size_t firstVertex);
 
+    bool failed_ = false;
     uint32_t program_ = 0;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;

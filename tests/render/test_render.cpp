@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/desktop/desktop_window.h"
+#include "engine/render/gl.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "tests/render/test_images.h"
@@ -65,6 +66,7 @@ class RenderTest : public ::testing::Test {
     void Finish() {
         renderer_->EndFrame();
         pixels_ = ReadFramebuffer(kViewport);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
     // Pixel at (x, y) with y counted from the bottom, as the screen's coordinates are.
     Rgba At(int x, int y) const {
