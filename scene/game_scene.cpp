@@ -8,7 +8,9 @@ void RegisterScenes(eng::World& world) {
     world.RegisterScene(kMainScene, [](eng::World& w) { w.CreateObject("Main Camera"); });
 }
 
-bool CheckGameData(std::string* /*error*/) { return true; }
+bool CheckGameData(std::string* /*error*/) {
+    return true;
+}
 
 void FillReport(nlohmann::json& /*report*/) {}
 
