@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,9 +20,21 @@ constexpr const char* kDoc = R"({
   "text": "7", "empty": [], "order": { "b": 1, "a": 2, "c": 3 }
 })";
 
+// Follows a path such as "DIFFICULT/0/enemy": numeric parts index arrays, others are keys.
+JsonNode Walk(JsonNode node, std::string_view path) {
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        bool index =
+            !part.empty() && (std::isdigit(static_cast<unsigned char>(part[0])) || part[0] == '-');
+        node = index ? node[std::stoi(std::string(part))] : node[part];
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return node;
+}
+
 struct ReadCase {
-    const char* what;
-    std::function<JsonNode(const JsonNode&)> pick;
+    const char* path;
     bool none;
     int asInt;
     float asFloat;
@@ -35,105 +47,37 @@ TEST(JsonNode, ReadingRules) {
     JsonNode root = JsonNode::Parse(kDoc);
     ASSERT_FALSE(root.IsNone());
     const float third = static_cast<float>(0.3333333333333333);
+    // clang-format off
     const ReadCase cases[] = {
-        {"int row value",
-         [](auto& r) { return r["DIFFICULT"][0]["enemy"]; },
-         false,
-         3,
-         3.0f,
-         true,
-         {},
-         0},
-        {"float truncates",
-         [](auto& r) { return r["DIFFICULT"][0]["speed"]; },
-         false,
-         1,
-         1.75f,
-         true,
-         {},
-         0},
-        {"negative truncates toward zero",
-         [](auto& r) { return r["DIFFICULT"][1]["enemy"]; },
-         false,
-         -2,
-         -2.9f,
-         true,
-         {},
-         0},
-        {"fraction below one",
-         [](auto& r) { return r["Normal"]["hp"]; },
-         false,
-         12,
-         12.99f,
-         true,
-         {},
-         0},
-        {"single precision", [](auto& r) { return r["third"]; }, false, 0, third, true, {}, 0},
-        {"clamped high", [](auto& r) { return r["big"]; }, false, INT_MAX, 1e12f, true, {}, 0},
-        {"clamped low", [](auto& r) { return r["small"]; }, false, INT_MIN, -1e12f, true, {}, 0},
-        {"unsigned clamped",
-         [](auto& r) { return r["huge"]; },
-         false,
-         INT_MAX,
-         1.8446744e19f,
-         true,
-         {},
-         0},
-        {"bool true", [](auto& r) { return r["Normal"]["alive"]; }, false, 0, 0.0f, true, {}, 0},
-        {"bool false", [](auto& r) { return r["Normal"]["off"]; }, false, 0, 0.0f, false, {}, 0},
-        {"text is not a number", [](auto& r) { return r["text"]; }, false, 0, 0.0f, false, "7", 0},
-        {"text", [](auto& r) { return r["Normal"]["name"]; }, false, 0, 0.0f, false, "grunt", 0},
-        {"null reads as none",
-         [](auto& r) { return r["Normal"]["nothing"]; },
-         true,
-         0,
-         0.0f,
-         false,
-         {},
-         0},
-        {"missing key", [](auto& r) { return r["Normal"]["armor"]; }, true, 0, 0.0f, false, {}, 0},
-        {"missing section", [](auto& r) { return r["Dog"]; }, true, 0, 0.0f, false, {}, 0},
-        {"below a missing section",
-         [](auto& r) { return r["Dog"]["hp"][2]; },
-         true,
-         0,
-         0.0f,
-         false,
-         {},
-         0},
-        {"empty key is just a key", [](auto& r) { return r[""]; }, true, 0, 0.0f, false, {}, 0},
-        {"index past the end",
-         [](auto& r) { return r["DIFFICULT"][2]; },
-         true,
-         0,
-         0.0f,
-         false,
-         {},
-         0},
-        {"negative index", [](auto& r) { return r["DIFFICULT"][-1]; }, true, 0, 0.0f, false, {}, 0},
-        {"index into an object",
-         [](auto& r) { return r["Normal"][0]; },
-         true,
-         0,
-         0.0f,
-         false,
-         {},
-         0},
-        {"key into an array",
-         [](auto& r) { return r["DIFFICULT"]["enemy"]; },
-         true,
-         0,
-         0.0f,
-         false,
-         {},
-         0},
-        {"key into a number", [](auto& r) { return r["big"]["x"]; }, true, 0, 0.0f, false, {}, 0},
-        {"array", [](auto& r) { return r["DIFFICULT"]; }, false, 0, 0.0f, false, {}, 2},
-        {"empty array", [](auto& r) { return r["empty"]; }, false, 0, 0.0f, false, {}, 0},
+        // path                   none   int      float         bool   text     count
+        {"DIFFICULT/0/enemy",     false, 3,       3.0f,         true,  {},      0},
+        {"DIFFICULT/0/speed",     false, 1,       1.75f,        true,  {},      0},  // fraction dropped
+        {"DIFFICULT/1/enemy",     false, -2,      -2.9f,        true,  {},      0},  // toward zero
+        {"Normal/hp",             false, 12,      12.99f,       true,  {},      0},
+        {"third",                 false, 0,       third,        true,  {},      0},  // nearest float
+        {"big",                   false, INT_MAX, 1e12f,        true,  {},      0},  // clamped
+        {"small",                 false, INT_MIN, -1e12f,       true,  {},      0},
+        {"huge",                  false, INT_MAX, 1.8446744e19f, true, {},      0},  // unsigned 64-bit
+        {"Normal/alive",          false, 0,       0.0f,         true,  {},      0},
+        {"Normal/off",            false, 0,       0.0f,         false, {},      0},
+        {"text",                  false, 0,       0.0f,         false, "7",     0},  // not a number
+        {"Normal/name",           false, 0,       0.0f,         false, "grunt", 0},
+        {"Normal/nothing",        true,  0,       0.0f,         false, {},      0},  // JSON null
+        {"Normal/armor",          true,  0,       0.0f,         false, {},      0},  // missing key
+        {"Dog",                   true,  0,       0.0f,         false, {},      0},  // missing section
+        {"Dog/hp/2",              true,  0,       0.0f,         false, {},      0},  // below a missing one
+        {"DIFFICULT/2",           true,  0,       0.0f,         false, {},      0},  // past the end
+        {"DIFFICULT/-1",          true,  0,       0.0f,         false, {},      0},
+        {"Normal/0",              true,  0,       0.0f,         false, {},      0},  // index into object
+        {"DIFFICULT/enemy",       true,  0,       0.0f,         false, {},      0},  // key into array
+        {"big/x",                 true,  0,       0.0f,         false, {},      0},  // key into number
+        {"DIFFICULT",             false, 0,       0.0f,         false, {},      2},
+        {"empty",                 false, 0,       0.0f,         false, {},      0},
     };
+    // clang-format on
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        JsonNode n = c.pick(root);
+        SCOPED_TRACE(c.path);
+        JsonNode n = Walk(root, c.path);
         EXPECT_EQ(n.IsNone(), c.none);
         EXPECT_EQ(n == nullptr, c.none);
         EXPECT_EQ(n != nullptr, !c.none);
@@ -144,6 +88,7 @@ TEST(JsonNode, ReadingRules) {
         EXPECT_EQ(n.Count(), c.count);
         EXPECT_EQ(static_cast<int>(n.AsArray().size()), c.count);
     }
+    EXPECT_EQ(root[""], nullptr);  // an empty key is looked up like any other
 }
 
 TEST(JsonNode, KeptNodesOutliveTheirDocumentAndCopiesShareIt) {
