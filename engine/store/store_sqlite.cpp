@@ -73,6 +73,7 @@ class SqlitePrefStore : public PrefStore {
 
   private:
     bool Exec(const char* sql, OpenError& error);
+    bool UseWriteAheadLog(OpenError& error);
     bool CheckIntegrity(OpenError& error);
     bool HasPrefsTable(bool& has, OpenError& error);
     bool LoadAll(OpenError& error);
@@ -112,7 +113,7 @@ bool SqlitePrefStore::Open(OpenError& error) {
 
     // Taking the write lock here finds a store that is locked or read-only now rather than at
     // the first save.
-    if (!Exec("PRAGMA journal_mode = WAL", error) || !Exec("PRAGMA synchronous = FULL", error) ||
+    if (!UseWriteAheadLog(error) || !Exec("PRAGMA synchronous = FULL", error) ||
         !Exec("BEGIN IMMEDIATE", error) || !Exec(kCreateTable, error) || !Exec("COMMIT", error))
         return false;
     if (!Prepare(kUpsert, &upsert_, error) || !Prepare(kDelete, &delete_, error)) return false;
@@ -132,6 +133,23 @@ bool SqlitePrefStore::Prepare(const char* sql, sqlite3_stmt** stmt, OpenError& e
     if (rc == SQLITE_OK) return true;
     error.reason = Reason(db_, rc);
     return false;
+}
+
+// Some file systems cannot share the log's index; a rollback journal with full syncing is just
+// as durable, only slower, so the store carries on with a note.
+bool SqlitePrefStore::UseWriteAheadLog(OpenError& error) {
+    Statement pragma;
+    if (!Prepare("PRAGMA journal_mode = WAL", &pragma.stmt, error)) return false;
+    int rc = sqlite3_step(pragma.stmt);
+    if (rc != SQLITE_ROW) {
+        error.reason = Reason(db_, rc);
+        return false;
+    }
+    auto mode = reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0));
+    if (!mode || std::string_view(mode) != "wal")
+        LogMessage("Preference store " + file_.string() +
+                   ": write-ahead logging unavailable, using a rollback journal");
+    return true;
 }
 
 bool SqlitePrefStore::CheckIntegrity(OpenError& error) {

@@ -198,6 +198,23 @@ TEST_F(PrefStoreTest, LockedDatabaseIsReportedAndReadAsDefaults) {
     EXPECT_EQ(eng::Prefs().GetInt("savelevel", 1), 4);
 }
 
+// Another process takes the write lock after the game opened its store: saves fail, are
+// reported once, and the session keeps its values.
+TEST_F(PrefStoreTest, FailedWritesAreReportedOnceAndKeptForTheSession) {
+    ASSERT_TRUE(OpenCleanly());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    eng::Prefs().SetInt("SAVE_COINS", 10);
+    eng::Prefs().SetString("SAVE_SKINS", "Bob");
+    EXPECT_EQ(eng::LogErrors().size(), 1u);
+    EXPECT_TRUE(eng::LogContains("SAVE_COINS"));
+    EXPECT_EQ(eng::Prefs().GetInt("SAVE_COINS", 0), 10);
+    EXPECT_EQ(eng::Prefs().GetString("SAVE_SKINS", ""), "Bob");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
 TEST_F(PrefStoreTest, ForeignTableLayoutIsReportedAndKept) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
@@ -205,6 +222,13 @@ TEST_F(PrefStoreTest, ForeignTableLayoutIsReportedAndKept) {
     sqlite3_close(db);
     ExpectRejectedAndKept(ReadFile());
     EXPECT_TRUE(eng::LogContains("unexpected table layout"));
+}
+
+TEST_F(PrefStoreTest, FolderInPlaceOfTheFileIsReported) {
+    fs::create_directory(file_);
+    EXPECT_FALSE(OpenCleanly());
+    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_EQ(eng::Prefs().GetInt("mute", 1), 1);
 }
 
 TEST_F(PrefStoreTest, DataDirFollowsXdg) {
