@@ -65,7 +65,9 @@ Animator::Value* Animator::Param(std::string_view name, ParamType type) {
 const Animator::Value* Animator::Param(std::string_view name, ParamType type) const {
     if (!controller_) return nullptr;
     const int i = controller_->FindParameter(name);
-    if (i < 0 || controller_->Parameters()[i].type != type) return nullptr;
+    // values_ is sized when the controller is set; a parameter added later is not seen.
+    if (i < 0 || i >= static_cast<int>(values_.size())) return nullptr;
+    if (controller_->Parameters()[i].type != type) return nullptr;
     return &values_[i];
 }
 
@@ -311,35 +313,41 @@ bool Animator::Holds(const Transition& t) const {
         const double length = s->clip ? s->clip->length : 0;
         if (length > 0 && time_ + kTimeEpsilon < t.options.exitTime * length) return false;
     }
-    for (const Condition& c : t.conditions) {
-        if (c.paramIndex < 0) return false;
-        const Value& v = values_[c.paramIndex];
-        switch (controller_->Parameters()[c.paramIndex].type) {
-            case ParamType::Trigger:
-            case ParamType::Bool:
-                if (c.op == ConditionOp::IsSet && !v.b) return false;
-                if (c.op == ConditionOp::IsClear && v.b) return false;
-                if (c.op != ConditionOp::IsSet && c.op != ConditionOp::IsClear) return false;
-                break;
-            case ParamType::Int: {
-                const int n = static_cast<int>(std::lround(c.threshold));
-                if (c.op == ConditionOp::Equals && v.i != n) return false;
-                if (c.op == ConditionOp::NotEquals && v.i == n) return false;
-                if (c.op == ConditionOp::Greater && !(static_cast<float>(v.i) > c.threshold))
-                    return false;
-                if (c.op == ConditionOp::Less && !(static_cast<float>(v.i) < c.threshold))
-                    return false;
-                if (c.op == ConditionOp::IsSet || c.op == ConditionOp::IsClear) return false;
-                break;
-            }
-            case ParamType::Float:
-                if (c.op == ConditionOp::Greater && !(v.f > c.threshold)) return false;
-                if (c.op == ConditionOp::Less && !(v.f < c.threshold)) return false;
-                if (c.op != ConditionOp::Greater && c.op != ConditionOp::Less) return false;
-                break;
-        }
-    }
+    for (const Condition& c : t.conditions)
+        if (!Passes(c)) return false;
     return true;
+}
+
+bool Animator::Passes(const Condition& c) const {
+    if (c.paramIndex < 0 || c.paramIndex >= static_cast<int>(values_.size())) return false;
+    const Value& v = values_[c.paramIndex];
+    switch (controller_->Parameters()[c.paramIndex].type) {
+        case ParamType::Trigger:
+        case ParamType::Bool:
+            if (c.op == ConditionOp::IsSet) return v.b;
+            if (c.op == ConditionOp::IsClear) return !v.b;
+            return false;
+        case ParamType::Int: {
+            const float n = static_cast<float>(v.i);
+            switch (c.op) {
+                case ConditionOp::Equals:
+                    return v.i == std::lround(c.threshold);
+                case ConditionOp::NotEquals:
+                    return v.i != std::lround(c.threshold);
+                case ConditionOp::Greater:
+                    return n > c.threshold;
+                case ConditionOp::Less:
+                    return n < c.threshold;
+                default:
+                    return false;
+            }
+        }
+        case ParamType::Float:
+            if (c.op == ConditionOp::Greater) return v.f > c.threshold;
+            if (c.op == ConditionOp::Less) return v.f < c.threshold;
+            return false;
+    }
+    return false;
 }
 
 void Animator::TakeTransition() {
@@ -361,7 +369,7 @@ void Animator::TakeTransition() {
     }
     if (!chosen) return;
     auto keep = controller_;
-    for (const Condition& c : chosen->conditions)
+    for (const Condition& c : chosen->conditions)  // all indices were checked by Holds
         if (keep->Parameters()[c.paramIndex].type == ParamType::Trigger)
             values_[c.paramIndex].b = false;
     const int to = chosen->to;

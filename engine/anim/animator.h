@@ -93,6 +93,7 @@ class Animator : public Component {
     bool FireEvents(const Clip& clip, double from, double to);
     void TakeTransition();
     bool Holds(const Transition& t) const;
+    bool Passes(const Condition& c) const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
