@@ -1,1 +1,27 @@
-int main() { return 0; }
+// The duskpatrol program: parses the options and hands over to a front end. The main loop of
+// each front end stays in its own Run function, called from here.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(app::UsageText().c_str(), stdout);
+            return 0;
+        }
+    }
+    std::string error;
+    std::optional<app::Options> options = app::ParseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "duskpatrol: %s\n%s", error.c_str(), app::UsageText().c_str());
+        return 2;
+    }
+    if (options->headless) return app::RunHeadless(*options);
+    std::fprintf(stderr, "duskpatrol: this build has no window front end yet; use --headless\n");
+    return 2;
+}

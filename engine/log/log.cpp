@@ -26,9 +26,15 @@ void Write(LogLevel level, std::string_view text) {
 
 }  // namespace
 
-void LogMessage(std::string_view text) { Write(LogLevel::Message, text); }
-void LogError(std::string_view text) { Write(LogLevel::Error, text); }
-const std::vector<LogEntry>& LogEntries() { return Entries(); }
+void LogMessage(std::string_view text) {
+    Write(LogLevel::Message, text);
+}
+void LogError(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+const std::vector<LogEntry>& LogEntries() {
+    return Entries();
+}
 
 std::vector<std::string> LogErrors() {
     std::vector<std::string> errors;
@@ -43,7 +49,11 @@ bool LogContains(std::string_view text) {
     return false;
 }
 
-void ClearLog() { Entries().clear(); }
-void SetLogEcho(bool echo) { g_echo = echo; }
+void ClearLog() {
+    Entries().clear();
+}
+void SetLogEcho(bool echo) {
+    g_echo = echo;
+}
 
 }  // namespace eng

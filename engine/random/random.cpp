@@ -27,14 +27,18 @@ void Seed(uint64_t seed) {
     g_rng.Next();
 }
 
-uint32_t NextU32() { return g_rng.Next(); }
+uint32_t NextU32() {
+    return g_rng.Next();
+}
 
 float Value() {
     // 24 random bits over 2^24 - 1 steps: exact floats from 0 to 1, both included.
     return static_cast<float>(g_rng.Next() >> 8) / 16777215.0f;
 }
 
-float Range(float a, float b) { return a + (b - a) * Value(); }
+float Range(float a, float b) {
+    return a + (b - a) * Value();
+}
 
 int Range(int a, int b) {
     if (b <= a) return a;

@@ -7,9 +7,11 @@ namespace {
 TEST(Random, SameSeedSameSequenceAndBothDrawKindsKeepTheirEnds) {
     eng::Random::Seed(42);
     std::vector<uint32_t> first;
-    for (int i = 0; i < 8; ++i) first.push_back(eng::Random::NextU32());
+    for (int i = 0; i < 8; ++i)
+        first.push_back(eng::Random::NextU32());
     eng::Random::Seed(42);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(first[i], eng::Random::NextU32());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(first[i], eng::Random::NextU32());
 
     bool sawTop = false, sawBottom = false;
     for (int i = 0; i < 20000; ++i) {

@@ -1,0 +1,64 @@
+#include "app/headless.h"
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/startup.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/platform/headless/script.h"
+#include "engine/time/time.h"
+#include "scene/game_scene.h"
+
+namespace app {
+namespace {
+
+constexpr float kVirtualFrame = 1.0f / 60.0f;
+constexpr double kDefaultSeconds = 60.0;
+
+std::optional<eng::ScriptPlayer> LoadScript(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read script " + path;
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto events = eng::ParseScript(text.str(), error);
+    if (!events) return std::nullopt;
+    return eng::ScriptPlayer(std::move(*events));
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    std::optional<eng::ScriptPlayer> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = LoadScript(options.script, &error);
+        if (!script) {
+            eng::LogError(error);
+            return 2;
+        }
+    }
+    eng::World world;
+    if (!StartGame(world, options)) return 1;
+    eng::Input::SetScreenSize(options.windowWidth, options.windowHeight);
+
+    const double seconds = options.seconds > 0 ? options.seconds : kDefaultSeconds;
+    const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (uint64_t i = 0; i < frames; ++i) {
+        eng::Input::BeginFrame();
+        if (script) script->Feed(eng::Time::UnscaledNow());
+        world.Frame(kVirtualFrame);
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return WriteReport(options, wall) ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,159 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 &&
+           h > 0;
+}
+
+struct Spec {
+    bool takesValue;
+    std::function<bool(Options&, const std::string&)> apply;
+    const char* help;
+};
+
+const std::map<std::string, Spec>& Specs() {
+    static const std::map<std::string, Spec> specs = {
+        {"--headless",
+         {false, [](Options& o, const std::string&) { return o.headless = true; },
+          "run without a window, on virtual time"}},
+        {"--seconds",
+         {true,
+          [](Options& o, const std::string& v) {
+              return ParseNumber(v, o.seconds) && o.seconds >= 0;
+          },
+          "S: seconds to run (virtual seconds when headless)"}},
+        {"--seed",
+         {true,
+          [](Options& o, const std::string& v) {
+              uint64_t s = 0;
+              if (!ParseNumber(v, s)) return false;
+              o.seed = s;
+              return true;
+          },
+          "N: seed of the shared random source"}},
+        {"--data-dir",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.dataDir = v;
+              return !v.empty();
+          },
+          "DIR: folder of the preference store and analytics"}},
+        {"--resources",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.resources = v;
+              return !v.empty();
+          },
+          "DIR: resource folder to use instead of the built-in one"}},
+        {"--script",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.script = v;
+              return !v.empty();
+          },
+          "FILE: timed pointer input"}},
+        {"--report",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.report = v;
+              return !v.empty();
+          },
+          "FILE: write a JSON report on exit"}},
+        {"--screenshot",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.screenshot = v;
+              return !v.empty();
+          },
+          "FILE: save a PNG of the last frame (with --seconds)"}},
+        {"--window",
+         {true,
+          [](Options& o, const std::string& v) {
+              return ParseSize(v, o.windowWidth, o.windowHeight);
+          },
+          "WxH: window size in pixels"}},
+        {"--fullscreen",
+         {false, [](Options& o, const std::string&) { return o.fullscreen = true; },
+          "fill the screen"}},
+        {"--autopilot",
+         {false, [](Options& o, const std::string&) { return o.autopilot = true; },
+          "let the autopilot play through pointer input"}},
+        {"--fps",
+         {false, [](Options& o, const std::string&) { return o.fps = true; },
+          "show the frame-rate display"}},
+        {"--ads-fill",
+         {true,
+          [](Options& o, const std::string& v) {
+              float f = 0;
+              if (!ParseNumber(v, f) || f < 0 || f > 1) return false;
+              o.adsFill = f;
+              return true;
+          },
+          "RATE: share of advertisement loads that succeed (0..1)"}},
+        {"--ads-latency",
+         {true,
+          [](Options& o, const std::string& v) {
+              float f = 0;
+              if (!ParseNumber(v, f) || f < 0) return false;
+              o.adsLatency = f;
+              return true;
+          },
+          "S: seconds an advertisement takes to load"}},
+        {"--analytics-fail",
+         {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
+          "make the analytics service fail to start"}},
+    };
+    return specs;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        auto it = Specs().find(name);
+        if (it == Specs().end()) {
+            *error = "unknown option '" + name + "'";
+            return std::nullopt;
+        }
+        std::string value;
+        if (it->second.takesValue) {
+            if (i + 1 >= args.size()) {
+                *error = "option " + name + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!it->second.apply(options, value)) {
+            *error = "bad value '" + value + "' for " + name;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string UsageText() {
+    std::string text = "usage: duskpatrol [options]\n";
+    for (const auto& [name, spec] : Specs())
+        text += "  " + name + "  " + spec.help + "\n";
+    return text;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options of the duskpatrol program, shared by every front end.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    double seconds = 0;  // 0: until the window closes (headless: 60 s)
+    std::optional<uint64_t> seed;
+    std::string dataDir;     // preference store, analytics and other user files
+    std::string resources;   // resource folder instead of the built-in one
+    std::string script;      // timed pointer input
+    std::string report;      // JSON report written on exit
+    std::string screenshot;  // PNG of the last frame
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool autopilot = false;
+    bool fps = false;
+    std::optional<float> adsFill;
+    std::optional<float> adsLatency;
+    bool analyticsFail = false;
+};
+
+// Parses argv; on a bad option returns nullopt and fills *error with a message for the user.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+// What every front end does before its first frame and after its last.
+#include "app/options.h"
+
+namespace eng {
+class World;
+}
+
+namespace app {
+
+// Points the engine at the resources, seeds the random source, opens the preference store,
+// checks the game's data and loads the scene. False (after one clear error line) when the game
+// cannot start.
+bool StartGame(eng::World& world, const Options& options);
+// Writes the JSON run report when --report asked for one. False if it cannot be written.
+bool WriteReport(const Options& options, double wallSeconds);
+
+}  // namespace app

@@ -1,0 +1,143 @@
+#pragma once
+// A scene object: name, tag, active flag, a place in the hierarchy, a transform and components.
+// Objects are made by World::CreateObject or Instantiate and owned by the world; destroying one
+// takes effect at the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+class World;
+
+class GameObject : public Object {
+  public:
+    GameObject(World* world, std::string name);
+    ~GameObject() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // The physics layer, 0..31, which the layer matrix pairs.
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Runs the activation or deactivation steps of every component that changes, inside the call.
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    World& GetWorld() const { return *world_; }
+
+    GameObject* Parent() const { return parent_; }
+    const std::vector<GameObject*>& Children() const { return children_; }
+    // Moves under a new parent (or the root with nullptr). keepWorld keeps the world placement;
+    // otherwise the local values stay, as for a widget moved under another keeping its layout.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    // A direct child by name; a path "a/b" walks down. nullptr when there is none.
+    GameObject* Find(std::string_view name) const;
+    // Depth-first search of every descendant by name.
+    GameObject* FindDeep(std::string_view name) const;
+    GameObject* CreateChild(std::string name);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    bool IsDestroyPending() const { return destroyPending_; }
+    bool KeptAcrossLoads() const { return dontDestroyOnLoad_; }
+
+  private:
+    friend class World;
+    friend class Transform;
+
+    void Attach(Component* c, const ComponentHooks* hooks);
+    void PropagateActive(bool active);
+    void RefreshActive();
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    bool dontDestroyOnLoad_ = false;
+    bool constructing_ = false;  // being built by Instantiate: no steps until it is placed
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+};
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from eng::Component");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* c = owned.get();
+    components_.push_back(std::move(owned));
+    Attach(c, HooksFor<T>());
+    return c;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && !constructing_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !o->activeInHierarchy_ && !o->constructing_) continue;
+        for (const auto& c : o->components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
+}  // namespace eng

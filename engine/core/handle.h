@@ -1,0 +1,60 @@
+#pragma once
+// Generational handles: every scene object and component owns a slot in one process-wide table.
+// A Ref<T> remembers the slot and its generation, so once the object is released the Ref reads
+// as none instead of dangling. Slots are released at the end of the frame an object is destroyed.
+#include <cstdint>
+#include <type_traits>
+
+namespace eng {
+
+class Object {
+  public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint32_t HandleIndex() const { return index_; }
+    uint32_t HandleGeneration() const { return generation_; }
+
+  private:
+    uint32_t index_;
+    uint32_t generation_;
+};
+
+// The live object behind a slot, or nullptr once its generation moved on.
+Object* ResolveHandle(uint32_t index, uint32_t generation);
+// How many slots are in use: tests and the soak run watch it for leaks.
+uint32_t LiveHandleCount();
+
+template <class T>
+class Ref {
+  public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) {  // NOLINT: a Ref is made from a pointer as freely as a pointer is copied
+        if (object) {
+            index_ = static_cast<const Object*>(object)->HandleIndex();
+            generation_ = static_cast<const Object*>(object)->HandleGeneration();
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+    T* Get() const {
+        if (generation_ == 0) return nullptr;
+        return static_cast<T*>(ResolveHandle(index_, generation_));
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+
+  private:
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;  // 0 is never handed out: a default Ref is none
+};
+
+}  // namespace eng

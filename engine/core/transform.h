@@ -1,0 +1,59 @@
+#pragma once
+// Position, rotation and scale of one scene object, local to its parent. World values are
+// derived through the parents and cached until something above changes.
+#include "engine/core/math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+  public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* GetGameObject() const { return owner_; }
+
+    const Vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p);
+    // Euler angles in degrees as last set (or derived from a set rotation).
+    const Vec3& LocalEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(const Vec3& degrees);
+    const Quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q);
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s);
+
+    Vec3 Position() const;
+    // Keeps the parent: the local position is solved so the world position lands on p.
+    void SetPosition(const Vec3& p);
+    Quat Rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    Vec3 LossyScale() const;
+
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+
+    // Moves by delta in world space, or in the object's own axes when local is true.
+    void Translate(const Vec3& delta, bool local = false);
+
+    const Mat4& LocalToWorld() const;
+    Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+    // Marks this transform and everything below it as needing a new world matrix.
+    void MarkDirty();
+
+  private:
+    GameObject* owner_;
+    Vec3 localPosition_{0};
+    Vec3 localEuler_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    mutable Mat4 world_{1};
+    mutable bool dirty_ = true;
+};
+
+}  // namespace eng

@@ -1,0 +1,397 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "engine/time/time.h"
+
+namespace eng {
+namespace {
+
+World* g_current = nullptr;
+// A frame of at most a third of a second holds about 17 fixed steps; more than this many in one
+// frame means the machine cannot keep up, and the backlog is dropped rather than chased.
+constexpr int kMaxFixedSteps = 10;
+
+}  // namespace
+
+World::World() : previous_(g_current) {
+    g_current = this;
+    Time::ResetClock();
+}
+
+World::~World() {
+    while (!roots_.empty())
+        DestroyNow(roots_.back());
+    systemOrder_.clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+World* World::Current() {
+    return g_current;
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto* o = new GameObject(this, std::move(name));
+    ++objectCount_;
+    if (parent) {
+        o->parent_ = parent;
+        o->constructing_ = parent->constructing_;
+        parent->children_.push_back(o);
+    } else {
+        o->constructing_ = buildingScene_;
+        roots_.push_back(o);
+    }
+    o->RefreshActive();
+    return o;
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
+    auto* o = new GameObject(this, prefab.name);
+    ++objectCount_;
+    o->constructing_ = true;
+    o->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(o);
+    } else {
+        roots_.push_back(o);
+    }
+    if (prefab.build) prefab.build(*o);
+    ActivateNew(o);
+    return o;
+}
+
+void World::ActivateNew(GameObject* root) {
+    // During a scene build everything waits for the build to finish (LoadSceneNow).
+    if (buildingScene_) return;
+    ClearConstructing(root);
+    root->RefreshActive();
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parent_) {
+        LogError("DontDestroyOnLoad only keeps root objects: " + object->name_);
+        return;
+    }
+    object->dontDestroyOnLoad_ = true;
+}
+
+GameObject* World::FindRoot(std::string_view name) const {
+    for (GameObject* o : roots_)
+        if (o->name_ == name) return o;
+    return nullptr;
+}
+
+void World::AddRoot(GameObject* o) {
+    roots_.push_back(o);
+}
+
+void World::RemoveRoot(GameObject* o) {
+    auto it = std::find(roots_.begin(), roots_.end(), o);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::DestroyNow(GameObject* object) {
+    // Components see OnDisable, then OnDestroy, parents before children; memory and handles go
+    // last, so every OnDestroy can still read the rest of the dying tree.
+    if (object->activeInHierarchy_) object->PropagateActive(false);
+    std::vector<GameObject*> tree{object};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (GameObject* child : tree[i]->children_)
+            tree.push_back(child);
+    for (GameObject* o : tree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_)
+            if (c->awoken_ && c->hooks_->onDestroy) c->hooks_->onDestroy(c.get());
+    }
+    if (object->parent_) {
+        auto& siblings = object->parent_->children_;
+        auto it = std::find(siblings.begin(), siblings.end(), object);
+        if (it != siblings.end()) siblings.erase(it);
+    } else {
+        RemoveRoot(object);
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        // A component still live here switched itself back on inside OnDestroy.
+        for (auto& c : (*it)->components_)
+            if (c->live_) DisableComponent(c.get());
+        delete *it;
+        --objectCount_;
+    }
+}
+
+// ---- component steps -------------------------------------------------------------------------
+
+void World::EnableComponent(Component* c) {
+    c->live_ = true;
+    const ComponentHooks& h = *c->hooks_;
+    if (h.fixedUpdate) AddToStep(Step::FixedUpdate, c, h.fixedUpdate);
+    if (h.update) AddToStep(Step::Update, c, h.update);
+    if (h.lateUpdate) AddToStep(Step::LateUpdate, c, h.lateUpdate);
+    if (h.onGUI) AddToStep(Step::OnGUI, c, h.onGUI);
+    if (!c->started_) {
+        if (h.start) {
+            if (!c->pendingStart_) {
+                c->pendingStart_ = true;
+                pendingStart_.push_back(c);
+            }
+        } else {
+            c->started_ = true;
+        }
+    }
+    if (h.onEnable) h.onEnable(c);
+}
+
+void World::DisableComponent(Component* c) {
+    c->live_ = false;
+    for (int s = 0; s < static_cast<int>(Step::Count); ++s)
+        if (c->stepSlot_[s] >= 0) RemoveFromStep(static_cast<Step>(s), c);
+    if (c->pendingStart_) {
+        // Start waits for the next time the component is switched on.
+        c->pendingStart_ = false;
+        auto it = std::find(pendingStart_.begin(), pendingStart_.end(), c);
+        if (it != pendingStart_.end()) *it = nullptr;
+    }
+    if (c->hooks_->onDisable) c->hooks_->onDisable(c);
+}
+
+void World::AddToStep(Step step, Component* c, void (*call)(Component*)) {
+    StepList& list = stepLists_[static_cast<int>(step)];
+    c->stepSlot_[static_cast<int>(step)] = static_cast<int>(list.entries.size());
+    list.entries.push_back({c, call});
+    ++list.live;
+}
+
+void World::RemoveFromStep(Step step, Component* c) {
+    StepList& list = stepLists_[static_cast<int>(step)];
+    int& slot = c->stepSlot_[static_cast<int>(step)];
+    list.entries[slot].component = nullptr;
+    slot = -1;
+    --list.live;
+    list.holes = true;
+}
+
+void World::Compact(StepList& list, Step step) {
+    size_t out = 0;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        StepEntry e = list.entries[i];
+        if (!e.component) continue;
+        e.component->stepSlot_[static_cast<int>(step)] = static_cast<int>(out);
+        list.entries[out++] = e;
+    }
+    list.entries.resize(out);
+    list.holes = false;
+}
+
+void World::RunStep(Step step) {
+    StepList& list = stepLists_[static_cast<int>(step)];
+    if (list.holes && list.iterating == 0) Compact(list, step);
+    ++list.iterating;
+    // Components added during the walk sit past n and wait for the next phase.
+    const size_t n = list.entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        const StepEntry e = list.entries[i];
+        if (e.component) e.call(e.component);
+    }
+    --list.iterating;
+}
+
+void World::RunPendingStarts() {
+    // A Start may switch on further components; they start in this same pass, before any of
+    // them reaches the step that follows.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (!c || !c->pendingStart_) continue;
+            c->pendingStart_ = false;
+            if (!c->live_ || c->started_) continue;
+            c->started_ = true;
+            c->hooks_->start(c);
+        }
+    }
+}
+
+// ---- delayed calls ---------------------------------------------------------------------------
+
+void Component::ScheduleInvoke(std::function<void()> call, float delay, size_t key) {
+    World& w = gameObject_->GetWorld();
+    w.delayed_.push_back(
+        {Ref<Component>(this), std::move(call), Time::Now() + delay, key, w.delayedOrder_++});
+}
+
+void Component::CancelInvokeKey(size_t key) {
+    auto& list = gameObject_->GetWorld().delayed_;
+    for (auto& d : list)
+        if (d.owner == this && (key == 0 || d.key == key)) d.owner = nullptr;
+}
+
+bool Component::IsInvokingKey(size_t key) const {
+    for (const auto& d : gameObject_->GetWorld().delayed_)
+        if (d.owner.Get() == this && (key == 0 || d.key == key)) return true;
+    return false;
+}
+
+void World::RunDelayedCalls() {
+    const double now = Time::Now();
+    std::vector<DelayedCall> due;
+    auto keep = std::stable_partition(delayed_.begin(), delayed_.end(),
+                                      [&](const DelayedCall& d) { return d.owner && d.due > now; });
+    for (auto it = keep; it != delayed_.end(); ++it)
+        if (it->owner) due.push_back(std::move(*it));
+    delayed_.erase(keep, delayed_.end());
+    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    // A call made by another call of this pass waits for the next frame.
+    for (auto& d : due)
+        if (d.owner) d.call();
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+void World::Frame(float unscaledDt) {
+    Time::Clock& clock = Time::CurrentClock();
+    const float udt = std::clamp(unscaledDt, 0.0f, Time::kMaxFrameTime);
+    clock.unscaledDeltaTime = udt;
+    clock.deltaTime = udt * clock.timeScale;
+    clock.unscaledNow += udt;
+    clock.now += clock.deltaTime;
+    ++clock.frameCount;
+
+    fixedAccumulator_ += clock.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= Time::kFixedDeltaTime && steps < kMaxFixedSteps) {
+        fixedAccumulator_ -= Time::kFixedDeltaTime;
+        ++steps;
+        clock.inFixedStep = true;
+        RunPendingStarts();
+        RunStep(Step::FixedUpdate);
+        ForEachSystem([&](WorldSystem* s) { s->FixedStep(Time::kFixedDeltaTime); });
+        clock.inFixedStep = false;
+    }
+    if (steps == kMaxFixedSteps)
+        fixedAccumulator_ = std::min(fixedAccumulator_, double{Time::kFixedDeltaTime});
+
+    RunPendingStarts();
+    RunStep(Step::Update);
+    RunDelayedCalls();
+    ForEachSystem([&](WorldSystem* s) { s->AfterUpdate(clock.deltaTime); });
+    ForEachSystem([&](WorldSystem* s) { s->Animate(clock.deltaTime); });
+    RunPendingStarts();
+    RunStep(Step::LateUpdate);
+    RunPendingStarts();
+    RunStep(Step::OnGUI);
+    ForEachSystem([&](WorldSystem* s) { s->Draw(); });
+    if (drawHook_) drawHook_();
+    EndOfFrame();
+}
+
+template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+    // By index: a system made for the first time inside a phase (the first tween started from a
+    // trigger callback) joins the list while it is being walked.
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        fn(systemOrder_[i]);
+}
+
+void World::EndOfFrame() {
+    // OnDestroy may destroy more; those go in this same end of frame.
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        for (GameObject* o : destroyQueue_)
+            batch.emplace_back(o);
+        destroyQueue_.clear();
+        for (auto& ref : batch)
+            if (GameObject* o = ref.Get()) DestroyNow(o);
+    }
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        TearDownScene();
+        LoadSceneNow(name);
+    }
+}
+
+// ---- scenes ----------------------------------------------------------------------------------
+
+void World::RegisterScene(std::string name, std::function<void(World&)> build) {
+    scenes_[std::move(name)] = std::move(build);
+}
+
+void World::LoadScene(const std::string& name) {
+    if (!scenes_.count(name)) {
+        LogError("LoadScene: no scene named " + name);
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void World::TearDownScene() {
+    ForEachSystem([&](WorldSystem* s) { s->SceneUnloading(); });
+    std::vector<Ref<GameObject>> doomed;
+    for (GameObject* o : roots_)
+        if (!o->dontDestroyOnLoad_) doomed.emplace_back(o);
+    for (auto& ref : doomed)
+        if (GameObject* o = ref.Get()) DestroyNow(o);
+    destroyQueue_.clear();
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        LogError("LoadScene: no scene named " + name);
+        return;
+    }
+    activeScene_ = name;
+    ++sceneLoads_;
+    // Every object of the scene exists, with its links set, before the first creation step runs;
+    // then the roots wake in the order the builder made them.
+    const size_t firstNew = roots_.size();
+    buildingScene_ = true;
+    it->second(*this);
+    buildingScene_ = false;
+    std::vector<Ref<GameObject>> fresh;
+    for (size_t i = firstNew; i < roots_.size(); ++i)
+        fresh.emplace_back(roots_[i]);
+    for (auto& ref : fresh)
+        if (GameObject* o = ref.Get()) ActivateNew(o);
+}
+
+void World::ClearConstructing(GameObject* o) {
+    o->constructing_ = false;
+    for (GameObject* child : o->children_)
+        ClearConstructing(child);
+}
+
+// ---- shorthands ------------------------------------------------------------------------------
+
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
+    return World::Current()->Instantiate(prefab, parent);
+}
+
+GameObject* Instantiate(const Prefab& prefab, const Vec3& position) {
+    GameObject* o = World::Current()->Instantiate(prefab, nullptr);
+    o->GetTransform().SetPosition(position);
+    return o;
+}
+
+void Destroy(GameObject* object) {
+    if (object) object->GetWorld().Destroy(object);
+}
+
+void LoadScene(const std::string& name) {
+    World::Current()->LoadScene(name);
+}
+
+}  // namespace eng

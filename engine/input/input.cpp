@@ -1,0 +1,62 @@
+#include "engine/input/input.h"
+
+namespace eng::Input {
+namespace {
+PointerState g_pointer;
+int g_width = 540;
+int g_height = 960;
+}  // namespace
+
+const PointerState& Pointer() {
+    return g_pointer;
+}
+bool PointerDown() {
+    return g_pointer.down;
+}
+bool PointerHeld() {
+    return g_pointer.held;
+}
+bool PointerUp() {
+    return g_pointer.up;
+}
+Vec2 PointerPosition() {
+    return g_pointer.position;
+}
+int ScreenWidth() {
+    return g_width;
+}
+int ScreenHeight() {
+    return g_height;
+}
+
+void SetScreenSize(int width, int height) {
+    g_width = width > 0 ? width : 1;
+    g_height = height > 0 ? height : 1;
+}
+
+void BeginFrame() {
+    g_pointer.down = false;
+    g_pointer.up = false;
+}
+
+void Press(Vec2 position) {
+    g_pointer.position = position;
+    if (!g_pointer.held) g_pointer.down = true;
+    g_pointer.held = true;
+}
+
+void MoveTo(Vec2 position) {
+    g_pointer.position = position;
+}
+
+void Release(Vec2 position) {
+    g_pointer.position = position;
+    if (g_pointer.held) g_pointer.up = true;
+    g_pointer.held = false;
+}
+
+void Reset() {
+    g_pointer = PointerState{};
+}
+
+}  // namespace eng::Input

@@ -1,0 +1,48 @@
+#include "engine/time/time.h"
+
+namespace eng::Time {
+namespace {
+Clock g_clock;
+}
+
+Clock& CurrentClock() {
+    return g_clock;
+}
+void ResetClock() {
+    int fps = g_clock.targetFrameRate;
+    g_clock = Clock{};
+    g_clock.targetFrameRate = fps;
+}
+
+float DeltaTime() {
+    return g_clock.inFixedStep ? kFixedDeltaTime : g_clock.deltaTime;
+}
+float UnscaledDeltaTime() {
+    return g_clock.unscaledDeltaTime;
+}
+double Now() {
+    return g_clock.now;
+}
+double UnscaledNow() {
+    return g_clock.unscaledNow;
+}
+float TimeScale() {
+    return g_clock.timeScale;
+}
+void SetTimeScale(float scale) {
+    g_clock.timeScale = scale < 0 ? 0 : scale;
+}
+float FixedDeltaTime() {
+    return kFixedDeltaTime;
+}
+uint64_t FrameCount() {
+    return g_clock.frameCount;
+}
+int TargetFrameRate() {
+    return g_clock.targetFrameRate;
+}
+void SetTargetFrameRate(int fps) {
+    g_clock.targetFrameRate = fps;
+}
+
+}  // namespace eng::Time

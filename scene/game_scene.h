@@ -1,0 +1,22 @@
+#pragma once
+// The game's one scene and what the front ends need of the game: the scene's name, its builder,
+// and the game's fields of the run report.
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace eng {
+class World;
+}
+
+namespace game {
+
+inline constexpr const char* kMainScene = "Main";
+
+// Registers the game's scene with the world (it is built by World::LoadSceneNow).
+void RegisterScenes(eng::World& world);
+// Checks that the game's data files can be read; false with a message naming the file.
+bool CheckGameData(std::string* error);
+// Adds the game's own fields (state, screen, level, coins, ...) to a run report.
+void FillReport(nlohmann::json& report);
+
+}  // namespace game

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/time/time.h"
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Recorder : eng::Component {
+    std::string id;
+    explicit Recorder(std::string name = "r") : id(std::move(name)) {}
+    void Awake() { g_events.push_back(id + ".Awake"); }
+    void OnEnable() { g_events.push_back(id + ".OnEnable"); }
+    void OnDisable() { g_events.push_back(id + ".OnDisable"); }
+    void Start() { g_events.push_back(id + ".Start"); }
+    void Update() { g_events.push_back(id + ".Update"); }
+    void LateUpdate() { g_events.push_back(id + ".LateUpdate"); }
+    void OnDestroy() { g_events.push_back(id + ".OnDestroy"); }
+};
+
+// A component with no steps at all: the frame loop must never visit it.
+struct Inert : eng::Component {};
+
+class Lifecycle : public testing::Test {
+  protected:
+    void SetUp() override { g_events.clear(); }
+    eng::World world;
+    void Frame() { world.Frame(1.0f / 60.0f); }
+};
+
+TEST_F(Lifecycle, InstantiateRunsCreationAndActivationInsideTheCall) {
+    eng::Prefab prefab{"thing", [](eng::GameObject& root) {
+                           root.AddComponent<Recorder>("root");
+                           root.CreateChild("child")->AddComponent<Recorder>("child");
+                           EXPECT_TRUE(g_events.empty()) << "no step runs while a template builds";
+                       }};
+    eng::GameObject* o = world.Instantiate(prefab);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake",
+                                                  "child.OnEnable"}));
+    EXPECT_TRUE(o->ActiveInHierarchy());
+    EXPECT_EQ(o->Name(), "thing");
+
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"root.Start", "child.Start", "root.Update", "child.Update",
+                                        "root.LateUpdate", "child.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveTemplateWakesOnlyWhenSwitchedOn) {
+    eng::Prefab prefab{"off", [](eng::GameObject& root) {
+                           root.AddComponent<Recorder>();
+                           root.SetActive(false);
+                       }};
+    eng::GameObject* o = world.Instantiate(prefab);
+    Frame();
+    EXPECT_TRUE(g_events.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(g_events.back(), "r.OnEnable");
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "r.Awake"), 1);
+}
+
+// Spawns a Recorder during its own Update: the newcomer joins LateUpdate of the same frame,
+// after its Start, and never this frame's Update.
+struct Spawner : eng::Component {
+    bool done = false;
+    void Update() {
+        if (done) return;
+        done = true;
+        GetGameObject()->GetWorld().CreateObject("late")->AddComponent<Recorder>("late");
+    }
+};
+
+TEST_F(Lifecycle, ComponentActivatedDuringAFrameJoinsTheNextPhase) {
+    world.CreateObject("spawner")->AddComponent<Spawner>();
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
+                                                  "late.LateUpdate"}));
+    g_events.clear();
+    Frame();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNone) {
+    eng::GameObject* o = world.CreateObject("doomed");
+    o->AddComponent<Recorder>();
+    eng::GameObject* child = o->CreateChild("kid");
+    child->AddComponent<Recorder>("kid");
+    eng::Ref<eng::GameObject> ref(o);
+    eng::Ref<Recorder> childRef(child->GetComponent<Recorder>());
+    Frame();
+    g_events.clear();
+
+    world.Destroy(o);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    EXPECT_TRUE(g_events.empty());
+    Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(childRef == nullptr);
+    // This frame's steps ran, then OnDisable and OnDestroy, parent before child.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.Update", "kid.Update", "r.LateUpdate",
+                                                  "kid.LateUpdate", "r.OnDisable", "kid.OnDisable",
+                                                  "r.OnDestroy", "kid.OnDestroy"}));
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(Lifecycle, DisabledComponentsAndInactiveObjectsGetNoSteps) {
+    eng::GameObject* a = world.CreateObject("a");
+    auto* ra = a->AddComponent<Recorder>("a");
+    eng::GameObject* b = world.CreateObject("b");
+    b->AddComponent<Recorder>("b");
+    for (int i = 0; i < 100; ++i)
+        world.CreateObject("inert")->AddComponent<Inert>();
+    EXPECT_EQ(world.StepListSize(eng::Step::Update), 2u) << "only components that do work";
+
+    ra->SetEnabled(false);
+    b->SetActive(false);
+    g_events.clear();
+    Frame();
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(world.StepListSize(eng::Step::Update), 0u);
+
+    ra->SetEnabled(true);  // Start still comes before its first Update
+    Frame();
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+struct Delayed : eng::Component {
+    int calls = 0;
+    void Fire() { ++calls; }
+};
+
+TEST_F(Lifecycle, DelayedCallSurvivesDeactivationAndDiesWithDestruction) {
+    eng::GameObject* o = world.CreateObject("timer");
+    auto* d = o->AddComponent<Delayed>();
+    d->Invoke(&Delayed::Fire, 0.5f);
+    EXPECT_TRUE(d->IsInvoking(&Delayed::Fire));
+    o->SetActive(false);
+    for (int i = 0; i < 29; ++i)
+        Frame();  // 29/60 s < 0.5 s
+    EXPECT_EQ(d->calls, 0);
+    Frame();
+    EXPECT_EQ(d->calls, 1);
+    EXPECT_FALSE(d->IsInvoking(&Delayed::Fire));
+
+    eng::GameObject* o2 = world.CreateObject("timer2");
+    o2->AddComponent<Delayed>()->Invoke(&Delayed::Fire, 0.1f);
+    world.Destroy(o2);
+    for (int i = 0; i < 30; ++i)
+        Frame();  // no call on freed memory (the sanitizers watch)
+    SUCCEED();
+}
+
+TEST_F(Lifecycle, DelayedCallsFollowScaledTime) {
+    auto* d = world.CreateObject("timer")->AddComponent<Delayed>();
+    d->Invoke(&Delayed::Fire, 0.1f);
+    eng::Time::SetTimeScale(0);
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_EQ(d->calls, 0);
+    eng::Time::SetTimeScale(1);
+    for (int i = 0; i < 7; ++i)
+        Frame();
+    EXPECT_EQ(d->calls, 1);
+}
+
+TEST_F(Lifecycle, SceneReloadRebuildsAndKeepsObjectsMarkedToStay) {
+    int builds = 0;
+    world.RegisterScene("Main", [&](eng::World& w) {
+        ++builds;
+        // The first object built wakes first, though the second was made by the same builder.
+        w.CreateObject("flow")->AddComponent<Recorder>("flow");
+        w.CreateObject("other")->AddComponent<Recorder>("other");
+    });
+    world.LoadSceneNow("Main");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"flow.Awake", "flow.OnEnable", "other.Awake",
+                                                  "other.OnEnable"}));
+    eng::GameObject* keeper = world.CreateObject("keeper");
+    world.DontDestroyOnLoad(keeper);
+    eng::Ref<eng::GameObject> flow(world.FindRoot("flow"));
+
+    world.LoadScene("Main");
+    Frame();
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(flow) << "the old scene's objects are gone";
+    EXPECT_NE(world.FindRoot("flow"), nullptr);
+    EXPECT_EQ(world.FindRoot("keeper"), keeper);
+    EXPECT_EQ(world.ObjectCount(), 3u);
+}
+
+TEST_F(Lifecycle, FixedStepsRunFiftyTimesPerSecondAndStallsAreCapped) {
+    struct Counter : eng::Component {
+        int fixed = 0;
+        void FixedUpdate() { ++fixed; }
+    };
+    auto* c = world.CreateObject("c")->AddComponent<Counter>();
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_EQ(c->fixed, 50);
+    world.Frame(5.0f);  // a five-second stall counts as a third of a second
+    EXPECT_NEAR(eng::Time::UnscaledDeltaTime(), 1.0f / 3.0f, 1e-6f);
+    EXPECT_LE(c->fixed - 50, 17);
+}
+
+}  // namespace
