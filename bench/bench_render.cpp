@@ -100,7 +100,7 @@ void RawFrame(eng::Renderer& r, const SpriteScene& scene, std::vector<eng::Verte
         corner(-hw, hh, u0, v0);
     }
     eng::GlDevice& device = r.Device();
-    device.BeginPass(kViewport, glm::vec4(0, 0, 0, 1));
+    device.BeginPass(kViewport, eng::Color{0, 0, 0, 1});
     device.Upload(vertices.data(), vertices.size());
     device.DrawQuads(0, scene.draws.size(), 0, eng::BlendMode::Alpha);
     glFinish();

@@ -167,13 +167,13 @@ void GlDevice::SyncAtlas(TextureAtlas& atlas) {
     boundPage_ = -1;
 }
 
-void GlDevice::BeginPass(glm::ivec2 viewport, glm::vec4 clearColor) {
+void GlDevice::BeginPass(glm::ivec2 viewport, const Color& clearColor) {
     glViewport(0, 0, viewport.x, viewport.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
-    glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/render/render_types.h"
 #include "engine/render/texture_atlas.h"
@@ -34,7 +33,7 @@ class GlDevice {
     // Makes page textures match the atlas, uploading only rows changed since the last call.
     void SyncAtlas(TextureAtlas& atlas);
     // Sets the viewport and clears the frame.
-    void BeginPass(glm::ivec2 viewport, glm::vec4 clearColor);
+    void BeginPass(glm::ivec2 viewport, const Color& clearColor);
     // Streams this frame's vertices into the one dynamic buffer.
     void Upload(const Vertex* vertices, size_t count);
     // Draws quads [firstQuad, firstQuad + quadCount) of the uploaded vertices with one atlas

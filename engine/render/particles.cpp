@@ -44,7 +44,7 @@ void ParticleSystem::Draw(Renderer& renderer) const {
     for (const Particle& q : particles_) {
         float t = q.age / q.lifetime;
         float size = q.startSize + (q.endSize - q.startSize) * t;
-        glm::vec4 color = q.startColor + (q.endColor - q.startColor) * t;
+        Color color = LerpColor(q.startColor, q.endColor, t);
         renderer.DrawFlatSprite(*q.sprite, q.position, q.angle, glm::vec2(size), color,
                                 sortingLayer, orderInLayer, blend);
     }

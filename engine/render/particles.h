@@ -7,7 +7,6 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/render/render_types.h"
 #include "engine/resources/sprite.h"
@@ -32,8 +31,8 @@ struct BurstParams {
     FloatRange angle{0.0f, 360.0f};          // starting turn
     FloatRange lifetime{0.4f, 0.8f};         // seconds
     float startSize = 1.0f, endSize = 1.0f;  // scale of the sprite
-    glm::vec4 startColor{1.0f};
-    glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    Color startColor;
+    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float drag = 0.0f;  // share of speed lost per second
 };
 
@@ -61,7 +60,7 @@ class ParticleSystem {
         float angle, spin;
         float age, lifetime;
         float startSize, endSize;
-        glm::vec4 startColor, endColor;
+        Color startColor, endColor;
         float drag;
     };
     float Draw01();

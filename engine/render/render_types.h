@@ -2,8 +2,7 @@
 // Plain data shared by the renderer, its GL back end and the effects.
 #include <cstdint>
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
+#include "engine/core/math.h"
 
 namespace eng {
 
@@ -31,7 +30,9 @@ struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
-// Colours in the API are straight (not premultiplied) RGBA in 0..1.
-uint32_t PackPremultiplied(glm::vec4 color);
+// Colours in the API are the engine's Color: straight (not premultiplied) RGBA in 0..1.
+uint32_t PackPremultiplied(const Color& color);
+// Linear blend from a (t = 0) to b (t = 1), channel by channel.
+Color LerpColor(const Color& a, const Color& b, float t);
 
 }  // namespace eng

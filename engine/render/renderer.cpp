@@ -79,8 +79,8 @@ void Renderer::DrawSprite(const SpriteDraw& draw) {
 }
 
 void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle,
-                              glm::vec2 scale, glm::vec4 color, int sortingLayer, int orderInLayer,
-                              BlendMode blend) {
+                              glm::vec2 scale, const Color& color, int sortingLayer,
+                              int orderInLayer, BlendMode blend) {
     float r = glm::radians(angle);
     float c = std::cos(r), s = std::sin(r);
     // Euler(90, angle, 0): local +x goes to (cos, -sin), local +y to (sin, cos) on the ground.
@@ -90,7 +90,7 @@ void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float an
 }
 
 void Renderer::PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2 origin,
-                          float height, glm::vec4 color, bool flipX, int layer, int order,
+                          float height, const Color& color, bool flipX, int layer, int order,
                           BlendMode blend) {
     const AtlasRegion* region = RegionOf(sprite);
     if (region == nullptr || sprite.w <= 0 || sprite.h <= 0) return;

@@ -20,7 +20,6 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/render/font.h"
 #include "engine/render/gl_device.h"
@@ -45,7 +44,7 @@ struct Camera {
 struct SpriteDraw {
     const Sprite* sprite = nullptr;
     glm::mat4 transform{1.0f};
-    glm::vec4 color{1.0f};
+    Color color;
     bool flipX = false;  // mirrors about the pivot
     int sortingLayer = 0;
     int orderInLayer = 0;
@@ -57,8 +56,7 @@ struct SpriteDraw {
 // samples plain white.
 struct WorldQuad {
     std::array<glm::vec2, 4> corners{};
-    std::array<glm::vec4, 4> colors{glm::vec4(1.0f), glm::vec4(1.0f), glm::vec4(1.0f),
-                                    glm::vec4(1.0f)};
+    std::array<Color, 4> colors{};
     const Sprite* sprite = nullptr;
     int sortingLayer = 0;
     int orderInLayer = 0;
@@ -74,7 +72,7 @@ enum class VAlign { Top, Middle, Bottom };
 struct UiImage {
     const Sprite* sprite = nullptr;  // nullptr draws a solid rectangle
     Rect rect;                       // canvas units
-    glm::vec4 color{1.0f};
+    Color color;
     // Share of the image shown, from its left edge: 0.25 shows the left quarter, cropped (not
     // squeezed), as a health bar fills.
     float fillAmount = 1.0f;
@@ -85,7 +83,7 @@ struct UiText {
     std::string_view text;  // UTF-8; '\n' starts a new line
     Rect rect;              // canvas units; the text is placed inside by the alignment
     float size = 64.0f;     // em height in canvas units
-    glm::vec4 color{1.0f};
+    Color color;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
 };
@@ -110,13 +108,13 @@ class Renderer {
 
     // Starts a frame for a viewport in physical pixels.
     void BeginFrame(glm::ivec2 viewport, const Camera& camera);
-    void SetClearColor(glm::vec4 color) { clearColor_ = color; }
+    void SetClearColor(const Color& color) { clearColor_ = color; }
 
     void DrawSprite(const SpriteDraw& draw);
     // A sprite lying flat on the ground at `position`, turned by `angle` degrees about the
     // up axis (as Euler(90, angle, 0) would) and scaled: the cheap path for particles.
     void DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle, glm::vec2 scale,
-                        glm::vec4 color, int sortingLayer, int orderInLayer,
+                        const Color& color, int sortingLayer, int orderInLayer,
                         BlendMode blend = BlendMode::Alpha);
     void DrawWorldQuad(const WorldQuad& quad);
 
@@ -166,7 +164,7 @@ class Renderer {
 
     // Pushes a sprite given its local-to-ground mapping: world (x, z) = axes * local + origin.
     void PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2 origin, float height,
-                    glm::vec4 color, bool flipX, int layer, int order, BlendMode blend);
+                    const Color& color, bool flipX, int layer, int order, BlendMode blend);
     const AtlasRegion* RegionOf(const Sprite& sprite);
     void PushUiQuad(const Quad& quad, int page, BlendMode blend);
     glm::vec2 PixelToClip(glm::vec2 pixel) const;
@@ -176,7 +174,7 @@ class Renderer {
     glm::ivec2 viewport_{1, 1};
     Camera camera_;
     glm::vec2 worldToClipScale_{1.0f};
-    glm::vec4 clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
+    Color clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
 
     std::vector<Quad> worldQuads_;
     std::vector<SortEntry> worldOrder_;

@@ -33,7 +33,7 @@ void Trail::Draw(Renderer& renderer) const {
     // so neighbouring quads share edges and the ribbon bends without gaps.
     size_t n = points_.size();
     std::vector<glm::vec2> left(n), right(n);
-    std::vector<glm::vec4> colors(n);
+    std::vector<Color> colors(n);
     for (size_t i = 0; i < n; ++i) {
         glm::vec2 ahead = ground(points_[i == 0 ? 0 : i - 1].position);
         glm::vec2 behind = ground(points_[i + 1 < n ? i + 1 : i].position);
@@ -45,7 +45,7 @@ void Trail::Draw(Renderer& renderer) const {
         glm::vec2 side(dir.y * half, -dir.x * half);
         left[i] = ground(points_[i].position) - side;
         right[i] = ground(points_[i].position) + side;
-        colors[i] = style.headColor + (style.tailColor - style.headColor) * t;
+        colors[i] = LerpColor(style.headColor, style.tailColor, t);
     }
     WorldQuad q;
     q.sprite = style.sprite;

@@ -4,7 +4,6 @@
 #include <deque>
 
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/render/render_types.h"
 #include "engine/resources/sprite.h"
@@ -18,8 +17,8 @@ struct TrailStyle {
     float tailWidth = 1.0f;     // the tail's width as a share of the head's
     float lifetime = 0.25f;     // seconds a point stays in the ribbon
     float minDistance = 0.05f;  // a new point once the head moved this far
-    glm::vec4 headColor{1.0f};
-    glm::vec4 tailColor{1.0f, 1.0f, 1.0f, 0.0f};
+    Color headColor;
+    Color tailColor{1.0f, 1.0f, 1.0f, 0.0f};
     const Sprite* sprite = nullptr;  // nullptr: plain colour
     int sortingLayer = 0;
     int orderInLayer = 0;

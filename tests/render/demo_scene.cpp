@@ -22,7 +22,7 @@ Image DiscImage(int size) {
         "demo/disc");
 }
 
-glm::vec4 Colour(uint8_t r, uint8_t g, uint8_t b, float a = 1.0f) {
+Color Colour(uint8_t r, uint8_t g, uint8_t b, float a = 1.0f) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
             static_cast<float>(b) / 255.0f, a};
 }
@@ -86,7 +86,7 @@ void DemoScene::Draw(Renderer& r, glm::ivec2 viewport) {
     r.SetClearColor(Colour(34, 40, 48));
     r.BeginFrame(viewport, camera);
 
-    auto sprite = [&r](const Sprite& s, glm::vec3 pos, glm::vec3 euler, glm::vec4 color, int layer,
+    auto sprite = [&r](const Sprite& s, glm::vec3 pos, glm::vec3 euler, Color color, int layer,
                        int order, bool flip = false, glm::vec3 scale = glm::vec3(1)) {
         SpriteDraw d;
         d.sprite = &s;
@@ -114,14 +114,13 @@ void DemoScene::Draw(Renderer& r, glm::ivec2 viewport) {
 
     // Middle row: arrows turned by the object's rotation, then mirrored ones.
     const float spin = time_ * 40.0f;
-    sprite(arrow_, {-2.0f, 0, 0.0f}, kFlat, glm::vec4(1), 0, 0);
-    sprite(arrow_, {-0.7f, 0, 0.0f}, {90, 0, 90}, glm::vec4(1), 0, 0);
-    sprite(arrow_, {0.6f, 0, 0.0f}, {90, 45, 0}, glm::vec4(1), 0, 0);
-    sprite(arrow_, {1.9f, 0, 0.0f}, {90, spin, 0}, glm::vec4(1), 0, 0);
-    sprite(arrow_, {-1.3f, 0, -1.3f}, kFlat, glm::vec4(1), 0, 0);
-    sprite(arrow_, {0.0f, 0, -1.3f}, kFlat, glm::vec4(1), 0, 0, true);
-    sprite(arrow_, {1.3f, 0, -1.3f}, kFlat, glm::vec4(1, 1, 1, 0.5f), 0, 0, false,
-           glm::vec3(-1, 1, 1));
+    sprite(arrow_, {-2.0f, 0, 0.0f}, kFlat, Color{}, 0, 0);
+    sprite(arrow_, {-0.7f, 0, 0.0f}, {90, 0, 90}, Color{}, 0, 0);
+    sprite(arrow_, {0.6f, 0, 0.0f}, {90, 45, 0}, Color{}, 0, 0);
+    sprite(arrow_, {1.9f, 0, 0.0f}, {90, spin, 0}, Color{}, 0, 0);
+    sprite(arrow_, {-1.3f, 0, -1.3f}, kFlat, Color{}, 0, 0);
+    sprite(arrow_, {0.0f, 0, -1.3f}, kFlat, Color{}, 0, 0, true);
+    sprite(arrow_, {1.3f, 0, -1.3f}, kFlat, Color{1, 1, 1, 0.5f}, 0, 0, false, glm::vec3(-1, 1, 1));
 
     trail_.Draw(r);
     burst_.Draw(r);
@@ -138,7 +137,7 @@ void DemoScene::Draw(Renderer& r, glm::ivec2 viewport) {
     bar_back.color = Colour(90, 90, 90);
     r.DrawUiImage(bar_back);
     UiImage bar = bar_back;
-    bar.color = glm::vec4(1);
+    bar.color = Color{};
     bar.fillAmount = 0.5f + 0.5f * std::sin(time_ * 1.5f);
     r.DrawUiImage(bar);
     if (font_) {
@@ -163,7 +162,7 @@ void DemoScene::Draw(Renderer& r, glm::ivec2 viewport) {
         char clock[32];
         std::snprintf(clock, sizeof clock, "%.1f s", static_cast<double>(time_));
         t.hAlign = HAlign::Center;
-        t.color = glm::vec4(1);
+        t.color = Color{};
         t.text = clock;
         r.DrawUiText(t);
     }

@@ -23,6 +23,7 @@ class DesktopWindowTest : public ::testing::Test {
         window_ = DesktopWindow::Open(options);
         ASSERT_NE(window_, nullptr);
         window_->PollEvents();  // whatever the driver says on opening
+        Input::Reset();
         id_ = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     }
 
@@ -141,11 +142,13 @@ TEST_F(DesktopWindowTest, LosingFocusOrMinimisingPausesAndEndsAPress) {
     EXPECT_FALSE(window_->Paused());
 }
 
-TEST_F(DesktopWindowTest, ResizeChangesTheDrawableSize) {
+TEST_F(DesktopWindowTest, ResizeChangesTheDrawableAndTheScreenSize) {
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 400);
     Frame();
     EXPECT_TRUE(window_->Resized());
     EXPECT_EQ(window_->DrawableSize(), glm::ivec2(300, 400));
+    EXPECT_EQ(Input::ScreenWidth(), 300);
+    EXPECT_EQ(Input::ScreenHeight(), 400);
     Frame();
     EXPECT_FALSE(window_->Resized());
 }

@@ -53,7 +53,7 @@ class RenderTest : public ::testing::Test {
         renderer_->BeginFrame(kViewport, camera);
     }
     void Draw(const Sprite& sprite, glm::vec3 pos, glm::vec3 euler = kFlat, int layer = 0,
-              int order = 0, bool flip = false, glm::vec4 color = glm::vec4(1)) {
+              int order = 0, bool flip = false, Color color = {}) {
         SpriteDraw d;
         d.sprite = &sprite;
         d.transform = test::Transform(pos, euler);
@@ -267,11 +267,11 @@ TEST_F(RenderTest, UiDrawsOverTheWorldInSubmissionOrder) {
     Begin();
     UiImage first;
     first.rect = {0, 0, 512, 2048};
-    first.color = glm::vec4(0, 1, 0, 1);
+    first.color = {0, 1, 0, 1};
     renderer_->DrawUiImage(first);
     UiImage second = first;
     second.rect = {256, 0, 512, 2048};
-    second.color = glm::vec4(0, 0, 1, 1);
+    second.color = {0, 0, 1, 1};
     renderer_->DrawUiImage(second);
     Draw(sprite, {0, 0, 0}, kFlat, 30000, 30000);  // submitted last, still under the UI
     Finish();

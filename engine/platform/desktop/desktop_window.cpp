@@ -87,6 +87,7 @@ void DesktopWindow::UpdateSizes() {
     SDL_GL_GetDrawableSize(sdl_->window, &drawable_.x, &drawable_.y);
     SDL_GetWindowSize(sdl_->window, &windowSize_.x, &windowSize_.y);
     if (drawable_ != before) resized_ = true;
+    Input::SetScreenSize(drawable_.x, drawable_.y);
 }
 
 glm::vec2 DesktopWindow::WindowToPixels(float x, float y) const {
@@ -95,26 +96,8 @@ glm::vec2 DesktopWindow::WindowToPixels(float x, float y) const {
     return {x * scale.x, (static_cast<float>(windowSize_.y) - y) * scale.y};
 }
 
-void DesktopWindow::PressAt(glm::vec2 position) {
-    if (pointer_.held) return;
-    pointer_.down = true;
-    pointer_.held = true;
-    pointer_.position = position;
-}
-
-void DesktopWindow::MoveTo(glm::vec2 position) {
-    pointer_.position = position;
-}
-
-void DesktopWindow::ReleaseAt(glm::vec2 position) {
-    if (!pointer_.held) return;
-    pointer_.held = false;
-    pointer_.up = true;
-    pointer_.position = position;
-}
-
 bool DesktopWindow::PollEvents() {
-    pointer_.down = pointer_.up = false;
+    Input::BeginFrame();
     resized_ = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -128,13 +111,13 @@ bool DesktopWindow::PollEvents() {
                     break;
                 if (activeFinger_ < 0) {
                     mouseHeld_ = true;
-                    PressAt(WindowToPixels(static_cast<float>(e.button.x),
-                                           static_cast<float>(e.button.y)));
+                    Input::Press(WindowToPixels(static_cast<float>(e.button.x),
+                                                static_cast<float>(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || activeFinger_ >= 0) break;
-                MoveTo(
+                Input::MoveTo(
                     WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -142,25 +125,25 @@ bool DesktopWindow::PollEvents() {
                     !mouseHeld_)
                     break;
                 mouseHeld_ = false;
-                ReleaseAt(
+                Input::Release(
                     WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
             case SDL_FINGERDOWN:
                 if (activeFinger_ >= 0 || mouseHeld_) break;
                 activeFinger_ = static_cast<long long>(e.tfinger.fingerId);
-                PressAt({e.tfinger.x * static_cast<float>(drawable_.x),
-                         (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y)});
+                Input::Press({e.tfinger.x * static_cast<float>(drawable_.x),
+                              (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y)});
                 break;
             case SDL_FINGERMOTION:
                 if (static_cast<long long>(e.tfinger.fingerId) != activeFinger_) break;
-                MoveTo({e.tfinger.x * static_cast<float>(drawable_.x),
-                        (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y)});
+                Input::MoveTo({e.tfinger.x * static_cast<float>(drawable_.x),
+                               (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y)});
                 break;
             case SDL_FINGERUP:
                 if (static_cast<long long>(e.tfinger.fingerId) != activeFinger_) break;
                 activeFinger_ = -1;
-                ReleaseAt({e.tfinger.x * static_cast<float>(drawable_.x),
-                           (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y)});
+                Input::Release({e.tfinger.x * static_cast<float>(drawable_.x),
+                                (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y)});
                 break;
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(e.window.event);
@@ -182,7 +165,7 @@ void DesktopWindow::HandleWindowEvent(uint8_t event) {
             // The release may never reach an unfocused window; end the press here.
             mouseHeld_ = false;
             activeFinger_ = -1;
-            ReleaseAt(pointer_.position);
+            if (Input::PointerHeld()) Input::Release(Input::PointerPosition());
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop front end's window: SDL2 with an OpenGL ES 2.0 context (ES 3.x accepted, it runs
-// ES 2 code), high-DPI aware, vsync. Turns mouse and touch into the one primary pointer and
-// tells the frame loop when to pause (focus lost, minimised). Works in a real window and under
+// ES 2 code), high-DPI aware, vsync. Turns mouse and touch into the engine's one primary
+// pointer (eng::Input), keeps Input's screen size at the drawable's, and tells the frame loop
+// when to pause (focus lost, minimised). Works in a real window and under
 // SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen, EGL, no X server).
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/platform/pointer.h"
+#include "engine/input/input.h"
 
 namespace eng {
 
@@ -30,10 +31,12 @@ class DesktopWindow {
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Reads this frame's events: pointer, focus, resize. False once the user asked to quit.
+    // Reads this frame's events: pointer, focus, resize. Starts Input's frame and feeds it the
+    // presses, moves and releases. False once the user asked to quit.
     bool PollEvents();
 
-    const PointerState& Pointer() const { return pointer_; }
+    // The primary pointer as the game reads it (Input::Pointer()).
+    const PointerState& Pointer() const { return Input::Pointer(); }
     // The drawable's size in physical pixels: the viewport and the screen size.
     glm::ivec2 DrawableSize() const { return drawable_; }
     glm::ivec2 WindowSize() const { return windowSize_; }
@@ -54,14 +57,10 @@ class DesktopWindow {
     DesktopWindow() = default;
     void UpdateSizes();
     glm::vec2 WindowToPixels(float x, float y) const;
-    void PressAt(glm::vec2 position);
-    void MoveTo(glm::vec2 position);
-    void ReleaseAt(glm::vec2 position);
     void HandleWindowEvent(uint8_t event);
 
     struct Handles;
     std::unique_ptr<Handles> sdl_;
-    PointerState pointer_;
     glm::ivec2 drawable_{0};
     glm::ivec2 windowSize_{0};
     bool focused_ = true;
