@@ -12,9 +12,13 @@ namespace eng {
 namespace {
 
 Image Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a, std::string name) {
-    Image image{w, h, {}, std::move(name), 0};
-    for (int i = 0; i < w * h; ++i)
-        image.rgba.insert(image.rgba.end(), {r, g, b, a});
+    Image image{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h) * 4), std::move(name), 0};
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = r;
+        image.rgba[i + 1] = g;
+        image.rgba[i + 2] = b;
+        image.rgba[i + 3] = a;
+    }
     return image;
 }
 
