@@ -76,17 +76,17 @@ class Component : public Object {
     friend class World;
 
     template <class T>
-    static size_t MethodKey(void (T::*method)()) {
+    static uint64_t MethodKey(void (T::*method)()) {
         // Two pointers to the same member compare equal bytewise on every ABI we build for.
-        size_t key = 1469598103934665603ULL;
+        uint64_t key = 1469598103934665603ULL;
         const auto* bytes = reinterpret_cast<const unsigned char*>(&method);
         for (size_t i = 0; i < sizeof(method); ++i)
             key = (key ^ bytes[i]) * 1099511628211ULL;
         return key | 1u;
     }
-    void ScheduleInvoke(std::function<void()> call, float delay, size_t key);
-    void CancelInvokeKey(size_t key);
-    bool IsInvokingKey(size_t key) const;
+    void ScheduleInvoke(std::function<void()> call, float delay, uint64_t key);
+    void CancelInvokeKey(uint64_t key);
+    bool IsInvokingKey(uint64_t key) const;
 
     GameObject* gameObject_ = nullptr;
     const ComponentHooks* hooks_ = nullptr;

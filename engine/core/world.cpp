@@ -224,19 +224,19 @@ void World::RunPendingStarts() {
 
 // ---- delayed calls ---------------------------------------------------------------------------
 
-void Component::ScheduleInvoke(std::function<void()> call, float delay, size_t key) {
+void Component::ScheduleInvoke(std::function<void()> call, float delay, uint64_t key) {
     World& w = gameObject_->GetWorld();
     w.delayed_.push_back(
         {Ref<Component>(this), std::move(call), Time::Now() + delay, key, w.delayedOrder_++});
 }
 
-void Component::CancelInvokeKey(size_t key) {
+void Component::CancelInvokeKey(uint64_t key) {
     auto& list = gameObject_->GetWorld().delayed_;
     for (auto& d : list)
         if (d.owner == this && (key == 0 || d.key == key)) d.owner = nullptr;
 }
 
-bool Component::IsInvokingKey(size_t key) const {
+bool Component::IsInvokingKey(uint64_t key) const {
     for (const auto& d : gameObject_->GetWorld().delayed_)
         if (d.owner.Get() == this && (key == 0 || d.key == key)) return true;
     return false;

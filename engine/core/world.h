@@ -96,7 +96,7 @@ class World {
         Ref<Component> owner;
         std::function<void()> call;
         double due;
-        size_t key;
+        uint64_t key;
         uint64_t order;
     };
 
