@@ -1,0 +1,136 @@
+#include "engine/resources/sprite.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/json/json.h"
+#include "engine/log/log.h"
+#include "engine/resources/resources.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FolderSettings {
+    glm::vec2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100.0f;
+};
+
+struct SpriteCache {
+    std::unordered_map<std::string, std::unique_ptr<Sprite>> byFile;
+    std::unordered_map<std::string, FolderSettings> byFolder;
+};
+
+SpriteCache& Cache() {
+    static SpriteCache cache;
+    return cache;
+}
+
+std::string Key(const fs::path& file) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    return (ec ? file : absolute).lexically_normal().string();
+}
+
+FolderSettings ReadFolderSettings(const fs::path& folder) {
+    FolderSettings settings;
+    fs::path file = folder / "_sprite.json";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return settings;
+    std::ifstream in(file, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    JsonNode root = JsonNode::Parse(text, &error);
+    if (root == nullptr) {
+        LogError("Sprite settings " + file.string() + " are not valid JSON (" + error +
+                 "); using defaults");
+        return settings;
+    }
+    JsonNode ppu = root["pixelsPerUnit"];
+    if (ppu.IsNumber() && ppu.AsFloat() > 0.0f) settings.pixelsPerUnit = ppu.AsFloat();
+    JsonNode pivot = root["pivot"];
+    if (pivot.Count() == 2) settings.pivot = {pivot[0].AsFloat(), pivot[1].AsFloat()};
+    return settings;
+}
+
+const FolderSettings& SettingsOf(const fs::path& folder) {
+    auto& byFolder = Cache().byFolder;
+    std::string key = Key(folder);
+    auto it = byFolder.find(key);
+    if (it == byFolder.end()) it = byFolder.emplace(key, ReadFolderSettings(folder)).first;
+    return it->second;
+}
+
+const Sprite* CachedSprite(const fs::path& file) {
+    auto& byFile = Cache().byFile;
+    auto it = byFile.find(Key(file));
+    return it == byFile.end() ? nullptr : it->second.get();
+}
+
+// The whole image as one sprite, with its folder's settings.
+const Sprite* SpriteOfFile(const fs::path& file) {
+    if (const Sprite* cached = CachedSprite(file)) return cached;
+    const Image* image = LoadImage(file);
+    if (!image) return nullptr;
+    const FolderSettings& settings = SettingsOf(file.parent_path());
+    auto sprite = std::make_unique<Sprite>();
+    sprite->image = image;
+    sprite->w = image->width;
+    sprite->h = image->height;
+    sprite->pivot = settings.pivot;
+    sprite->pixelsPerUnit = settings.pixelsPerUnit;
+    sprite->name = file.stem().string();
+    const Sprite* made = sprite.get();
+    Cache().byFile.emplace(Key(file), std::move(sprite));
+    return made;
+}
+
+bool IsPng(const fs::directory_entry& entry) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::error_code ec;
+    return extension == ".png" && entry.is_regular_file(ec);
+}
+
+}  // namespace
+
+const Sprite* LoadSprite(std::string_view path) {
+    if (path.empty()) return nullptr;
+    auto file = ResourceFile(path);
+    if (!file) return nullptr;
+    fs::path png = *file;
+    png += ".png";
+    // The cache is asked first: a cached sprite stays available even if its file goes.
+    std::error_code ec;
+    for (const fs::path& candidate : {png, *file})  // also accept a path with its extension
+        if (CachedSprite(candidate) || fs::is_regular_file(candidate, ec))
+            return SpriteOfFile(candidate);
+    return nullptr;
+}
+
+std::optional<std::vector<const Sprite*>> LoadAllSprites(std::string_view folderPath) {
+    auto folder = ResourceFile(folderPath);
+    std::error_code ec;
+    if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(*folder, ec))
+        if (IsPng(entry)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        std::string sa = a.stem().string(), sb = b.stem().string();
+        return sa != sb ? NaturalLess(sa, sb) : a.filename() < b.filename();
+    });
+
+    std::vector<const Sprite*> sprites;
+    for (const auto& file : files)
+        if (const Sprite* sprite = SpriteOfFile(file)) sprites.push_back(sprite);
+    return sprites;
+}
+
+}  // namespace eng

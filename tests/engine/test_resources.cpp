@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/resources/resources.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "dusk_res_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
+        eng::SetResourceRoot(root_);
+        eng::SetLogEcho(false);
+        eng::ClearLog();
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void Write(const std::string& path, const std::string& text) const {
+        fs::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path, std::ios::binary) << text;
+    }
+    // A w x h image whose first pixel's red channel is `tag`.
+    void WritePng(const std::string& path, int w, int h, uint8_t tag = 0) const {
+        fs::create_directories((root_ / path).parent_path());
+        std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 255);
+        pixels[0] = tag;
+        ASSERT_NE(stbi_write_png((root_ / path).c_str(), w, h, 4, pixels.data(), w * 4), 0);
+    }
+    static std::vector<std::string> Names(const std::vector<const eng::Sprite*>& sprites) {
+        std::vector<std::string> names;
+        for (const auto* s : sprites)
+            names.push_back(s->name);
+        return names;
+    }
+
+    fs::path root_;
+};
+
+TEST(NaturalLess, ComparesDigitRunsAsNumbers) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool less;
+    };
+    const Case cases[] = {
+        {"Run_2", "Run_10", true},
+        {"Run_10", "Run_2", false},
+        {"Run_1", "Run_1", false},
+        {"a9", "a10", true},
+        {"x2y10", "x2y9", false},
+        {"Die", "Die2", true},
+        {"Win2", "Win", false},
+        {"a01", "a1", true},
+        {"a1", "a01", false},
+        {"a007b", "a7c", true},
+        {"abc", "abd", true},
+        {"", "a", true},
+        {"a", "", false},
+        {"10", "9a", false},
+        {"Idle_0", "Idle_00", true},
+        {"f123456789012345678901", "f99", false},  // longer than any integer type
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " < " + c.b);
+        EXPECT_EQ(eng::NaturalLess(c.a, c.b), c.less);
+    }
+    std::vector<std::string> frames = {"Run_10", "Run_2", "Run_0", "Run_12", "Run_1", "Run_11"};
+    std::sort(frames.begin(), frames.end(),
+              [](auto& a, auto& b) { return eng::NaturalLess(a, b); });
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"Run_0", "Run_1", "Run_2", "Run_10", "Run_11", "Run_12"}));
+}
+
+TEST_F(ResourcesTest, SpriteFolderInFrameOrderMissingVersusEmpty) {
+    for (int frame : {10, 2, 1, 0})
+        WritePng("Characters/Bob/Run/Run_" + std::to_string(frame) + ".png", 4, 8);
+    WritePng("Characters/Bob/Run/nested/Run_3.png", 4, 8);  // not looked into
+    Write("Characters/Bob/Run/notes.txt", "not an image");
+    Write("Characters/Bob/Win/notes.txt", "a folder without images");
+
+    auto run = eng::LoadAllSprites("Characters/Bob/Run");
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(Names(*run), (std::vector<std::string>{"Run_0", "Run_1", "Run_2", "Run_10"}));
+    const eng::Sprite& first = *run->front();
+    EXPECT_EQ(first.image->width, 4);
+    EXPECT_EQ(first.image->height, 8);
+    EXPECT_EQ(first.image->rgba.size(), 4u * 8u * 4u);
+    EXPECT_EQ((std::vector<int>{first.x, first.y, first.w, first.h}),
+              (std::vector<int>{0, 0, 4, 8}));
+    EXPECT_EQ(first.pivot, glm::vec2(0.5f, 0.5f));
+    EXPECT_EQ(first.pixelsPerUnit, 100.0f);
+
+    auto win = eng::LoadAllSprites("Characters/Bob/Win/");
+    ASSERT_TRUE(win.has_value());
+    EXPECT_TRUE(win->empty());
+    EXPECT_FALSE(eng::LoadAllSprites("Characters/Bob/Die2").has_value());
+    EXPECT_FALSE(eng::LoadAllSprites("Characters/Bob/Run/notes.txt").has_value());
+    EXPECT_TRUE(eng::LogErrors().empty());
+}
+
+TEST_F(ResourcesTest, TextByPathWithoutExtension) {
+    Write("Datas/Difficults.json", R"({"DIFFICULT": []})");
+    Write("Datas/CharacterDatas.txt",
+          "\xEF\xBB\xBF"
+          "Bob,Ann");
+    Write("Datas/Both.json", "json");
+    Write("Datas/Both.txt", "txt");
+    Write("Datas/readme.md", "exact");
+    EXPECT_EQ(eng::LoadText("Datas/Difficults"), R"({"DIFFICULT": []})");
+    EXPECT_EQ(eng::LoadText("Datas/CharacterDatas"), "Bob,Ann");  // byte-order mark dropped
+    EXPECT_EQ(eng::LoadText("Datas/Both"), "json");
+    EXPECT_EQ(eng::LoadText("Datas/readme.md"), "exact");
+    EXPECT_EQ(eng::LoadText("Datas/Difficults.json"), R"({"DIFFICULT": []})");
+    EXPECT_EQ(eng::LoadText("Datas/Enemies"), std::nullopt);
+    EXPECT_EQ(eng::LoadText("Datas"), std::nullopt);  // a folder is not a text
+    EXPECT_EQ(eng::LoadText(""), std::nullopt);
+    EXPECT_TRUE(eng::LogErrors().empty());
+}
+
+TEST_F(ResourcesTest, DecodedImagesAndSpritesAreCachedForTheProcess) {
+    WritePng("Sprites/UI/coin.png", 2, 2, 7);
+    const eng::Sprite* coin = eng::LoadSprite("Sprites/UI/coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->name, "coin");
+    EXPECT_EQ(coin->image->rgba[0], 7);
+
+    // A changed file would decode differently; the cache must not look at it again.
+    WritePng("Sprites/UI/coin.png", 2, 2, 9);
+    const eng::Image* again = eng::LoadImage(root_ / "Sprites/UI/coin.png");
+    EXPECT_EQ(again, coin->image);
+    EXPECT_EQ(again->rgba[0], 7);
+    EXPECT_EQ(eng::LoadImage(root_ / "Sprites/UI/./coin.png"), again);
+    EXPECT_EQ(eng::LoadSprite("Sprites/UI/coin"), coin);
+    EXPECT_EQ(eng::LoadSprite("Sprites/UI/coin.png"), coin);
+    auto folder = eng::LoadAllSprites("Sprites/UI");
+    ASSERT_EQ(folder->size(), 1u);
+    EXPECT_EQ(folder->front(), coin);
+
+    auto cached = eng::CachedImages();
+    EXPECT_NE(std::find(cached.begin(), cached.end(), again), cached.end());
+    EXPECT_EQ(cached.back()->id, static_cast<uint32_t>(cached.size()));
+}
+
+TEST_F(ResourcesTest, FolderSettingsApplyToEveryImageInTheFolder) {
+    WritePng("Characters/Ann/Idle/Idle_1.png", 4, 4);
+    WritePng("Characters/Ann/Idle/Idle_2.png", 4, 4);
+    Write("Characters/Ann/Idle/_sprite.json", R"({"pixelsPerUnit": 32, "pivot": [0.5, 0]})");
+    WritePng("Characters/Ann/Die/Die_1.png", 4, 4);
+    Write("Characters/Ann/Die/_sprite.json", R"({"pivot": [0.25, 1]})");
+    WritePng("Characters/Ann/Win/Win_1.png", 4, 4);
+    Write("Characters/Ann/Win/_sprite.json", "{pixelsPerUnit: 32");
+
+    auto idle = eng::LoadAllSprites("Characters/Ann/Idle");
+    ASSERT_EQ(idle->size(), 2u);
+    for (const auto* sprite : *idle) {
+        EXPECT_EQ(sprite->pixelsPerUnit, 32.0f);
+        EXPECT_EQ(sprite->pivot, glm::vec2(0.5f, 0.0f));
+    }
+    const eng::Sprite* die = eng::LoadSprite("Characters/Ann/Die/Die_1");
+    ASSERT_NE(die, nullptr);
+    EXPECT_EQ(die->pixelsPerUnit, 100.0f);  // a key left out keeps its default
+    EXPECT_EQ(die->pivot, glm::vec2(0.25f, 1.0f));
+
+    EXPECT_TRUE(eng::LogErrors().empty());
+    auto win = eng::LoadAllSprites("Characters/Ann/Win");
+    ASSERT_EQ(win->size(), 1u);
+    EXPECT_EQ(win->front()->pixelsPerUnit, 100.0f);
+    EXPECT_TRUE(eng::LogContains("_sprite.json"));
+}
+
+TEST_F(ResourcesTest, UndecodableImageIsReportedAndLeftOut) {
+    WritePng("Fx/Blood_1.png", 2, 2);
+    Write("Fx/Blood_2.png", "not a png");
+    auto fx = eng::LoadAllSprites("Fx");
+    ASSERT_TRUE(fx.has_value());
+    EXPECT_EQ(Names(*fx), (std::vector<std::string>{"Blood_1"}));
+    EXPECT_EQ(eng::LoadImage(root_ / "Fx/Blood_2.png"), nullptr);
+    EXPECT_EQ(eng::LogErrors().size(), 2u);
+    EXPECT_TRUE(eng::LogContains("Blood_2.png"));
+    EXPECT_EQ(eng::LoadSprite("Fx/Blood_3"), nullptr);
+}
+
+TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
+    Write("Datas/x.txt", "inside");
+    fs::path outside = root_.parent_path() / (root_.filename().string() + "_outside.txt");
+    std::ofstream(outside) << "secret";
+    const std::string escaping[] = {
+        "../" + outside.filename().stem().string(),
+        "Datas/../../" + outside.filename().stem().string(),
+        outside.string(),
+        "/etc/hostname",
+    };
+    for (const auto& path : escaping) {
+        SCOPED_TRACE(path);
+        eng::ClearLog();
+        EXPECT_EQ(eng::LoadText(path), std::nullopt);
+        EXPECT_EQ(eng::LoadSprite(path), nullptr);
+        EXPECT_FALSE(eng::LoadAllSprites(path).has_value());
+        EXPECT_EQ(eng::LogErrors().size(), 3u);
+    }
+    EXPECT_EQ(eng::LoadText("Datas/x"), "inside");
+    fs::remove(outside);
+}
+
+}  // namespace
