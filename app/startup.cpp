@@ -20,11 +20,12 @@ namespace app {
 bool StartGame(eng::World& world, const Options& options) {
     eng::SetResourceRoot(options.resources.empty() ? DUSK_DEFAULT_RESOURCES : options.resources);
     // Headless runs replay exactly by default; a windowed game plays a new field every time.
-    const uint64_t seed =
-        options.seed ? *options.seed
-                     : (options.headless ? 1u : static_cast<uint64_t>(time(nullptr)));
+    const uint64_t seed = options.seed
+                              ? *options.seed
+                              : (options.headless ? 1u : static_cast<uint64_t>(time(nullptr)));
     eng::Random::Seed(seed);
-    eng::OpenPrefs(options.dataDir.empty() ? eng::DefaultDataDir() : options.dataDir);
+    eng::OpenPrefs(options.dataDir.empty() ? eng::DefaultDataDir()
+                                           : std::filesystem::path(options.dataDir));
 
     std::string error;
     if (!game::CheckGameData(&error)) {
