@@ -59,6 +59,7 @@ void GameTest::SetUp() {
               "Duck": {"maxHealth": 1}})");
     Write("Datas/ItemShop.json", R"({"Character": [{"id": "Default", "price": 0}]})");
     Write("Datas/CharacterDatas.txt", "Default");
+    WriteCharacter("Default");
 }
 
 void GameTest::TearDown() {

@@ -13,8 +13,8 @@ namespace game_test {
 // Puts every static of the game core back as a new process has it.
 void ResetGameStatics();
 
-// A temporary resource folder holding small valid copies of the four data files (no sprites),
-// the current resource root while the test runs.
+// A temporary resource folder holding small valid copies of the four data files and one frame
+// per animation of "Default", the current resource root while the test runs.
 class GameTest : public testing::Test {
   protected:
     void SetUp() override;
