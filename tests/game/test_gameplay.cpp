@@ -109,18 +109,18 @@ class GameplayTest : public game_test::GameTest {
 
     // The flow object first, then the camera, as the game's scene does.
     SCR_Gameplay* BuildScene(float cameraSize = 5, eng::Vec3 cameraAt = {0, 20, 0}) {
-        SCR_Gameplay* flow = nullptr;
-        world_->RegisterScene("test", [&](eng::World& w) {
-            flow = w.CreateObject("flow")->AddComponent<SCR_Gameplay>();
+        // Registered once and built again by every reload, as the game's scene is.
+        world_->RegisterScene("test", [this, cameraSize, cameraAt](eng::World& w) {
+            flow_ = w.CreateObject("flow")->AddComponent<SCR_Gameplay>();
             eng::GameObject* cam = w.CreateObject("cam");
             cam->AddComponent<SCR_Camera>()->orthographicSize = cameraSize;
             cam->GetTransform().SetLocalPosition(cameraAt);
-            flow->camObject = cam;
-            if (withLinks_) Link(w, *flow);
+            flow_->camObject = cam;
+            if (withLinks_) Link(w, *flow_);
             reader_ = w.CreateObject("play screen")->AddComponent<ModuleReader>();
         });
         world_->LoadSceneNow("test");
-        return flow;
+        return flow_;
     }
 
     void Link(eng::World& w, SCR_Gameplay& flow) {
@@ -157,6 +157,7 @@ class GameplayTest : public game_test::GameTest {
     FakePlayer* follower_ = nullptr;
     eng::GameObject* gun_ = nullptr;
     ModuleReader* reader_ = nullptr;
+    SCR_Gameplay* flow_ = nullptr;
     FakeServices services_;
 };
 
@@ -322,7 +323,7 @@ TEST_F(GameplayTest, StateSurvivesAReloadAndTheNewSceneRebuildsTheModules) {
     world_->LoadScene("test");
     world_->Frame(1.0f / 60);
     EXPECT_EQ(SCR_Gameplay::State, GameState::DEFEAT);
-    EXPECT_NE(SCR_Gameplay::instance.Get(), nullptr);
+    EXPECT_EQ(SCR_Gameplay::instance.Get(), flow_);
     EXPECT_NE(SCR_Modules::GetModule<SCR_DifficultManager>(), before);
     EXPECT_EQ(GameFlow::Links::leader.Get(), leader_) << "the new scene's leader";
 }
