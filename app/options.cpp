@@ -29,61 +29,95 @@ struct Spec {
 
 const std::map<std::string, Spec>& Specs() {
     static const std::map<std::string, Spec> specs = {
-        {"--headless", {false, [](Options& o, const std::string&) { return o.headless = true; },
-                        "run without a window, on virtual time"}},
-        {"--seconds", {true, [](Options& o, const std::string& v) {
-                           return ParseNumber(v, o.seconds) && o.seconds >= 0; },
-                       "S: seconds to run (virtual seconds when headless)"}},
-        {"--seed", {true, [](Options& o, const std::string& v) {
-                        uint64_t s = 0;
-                        if (!ParseNumber(v, s)) return false;
-                        o.seed = s;
-                        return true; },
-                    "N: seed of the shared random source"}},
-        {"--data-dir", {true, [](Options& o, const std::string& v) {
-                            o.dataDir = v;
-                            return !v.empty(); },
-                        "DIR: folder of the preference store and analytics"}},
-        {"--resources", {true, [](Options& o, const std::string& v) {
-                             o.resources = v;
-                             return !v.empty(); },
-                         "DIR: resource folder to use instead of the built-in one"}},
-        {"--script", {true, [](Options& o, const std::string& v) {
-                          o.script = v;
-                          return !v.empty(); },
-                      "FILE: timed pointer input"}},
-        {"--report", {true, [](Options& o, const std::string& v) {
-                          o.report = v;
-                          return !v.empty(); },
-                      "FILE: write a JSON report on exit"}},
-        {"--screenshot", {true, [](Options& o, const std::string& v) {
-                              o.screenshot = v;
-                              return !v.empty(); },
-                          "FILE: save a PNG of the last frame (with --seconds)"}},
-        {"--window", {true, [](Options& o, const std::string& v) {
-                          return ParseSize(v, o.windowWidth, o.windowHeight); },
-                      "WxH: window size in pixels"}},
-        {"--fullscreen", {false, [](Options& o, const std::string&) { return o.fullscreen = true; },
-                          "fill the screen"}},
-        {"--autopilot", {false, [](Options& o, const std::string&) { return o.autopilot = true; },
-                         "let the autopilot play through pointer input"}},
-        {"--fps", {false, [](Options& o, const std::string&) { return o.fps = true; },
-                   "show the frame-rate display"}},
-        {"--ads-fill", {true, [](Options& o, const std::string& v) {
-                            float f = 0;
-                            if (!ParseNumber(v, f) || f < 0 || f > 1) return false;
-                            o.adsFill = f;
-                            return true; },
-                        "RATE: share of advertisement loads that succeed (0..1)"}},
-        {"--ads-latency", {true, [](Options& o, const std::string& v) {
-                               float f = 0;
-                               if (!ParseNumber(v, f) || f < 0) return false;
-                               o.adsLatency = f;
-                               return true; },
-                           "S: seconds an advertisement takes to load"}},
-        {"--analytics-fail", {false, [](Options& o, const std::string&) {
-                                  return o.analyticsFail = true; },
-                              "make the analytics service fail to start"}},
+        {"--headless",
+         {false, [](Options& o, const std::string&) { return o.headless = true; },
+          "run without a window, on virtual time"}},
+        {"--seconds",
+         {true,
+          [](Options& o, const std::string& v) {
+              return ParseNumber(v, o.seconds) && o.seconds >= 0;
+          },
+          "S: seconds to run (virtual seconds when headless)"}},
+        {"--seed",
+         {true,
+          [](Options& o, const std::string& v) {
+              uint64_t s = 0;
+              if (!ParseNumber(v, s)) return false;
+              o.seed = s;
+              return true;
+          },
+          "N: seed of the shared random source"}},
+        {"--data-dir",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.dataDir = v;
+              return !v.empty();
+          },
+          "DIR: folder of the preference store and analytics"}},
+        {"--resources",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.resources = v;
+              return !v.empty();
+          },
+          "DIR: resource folder to use instead of the built-in one"}},
+        {"--script",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.script = v;
+              return !v.empty();
+          },
+          "FILE: timed pointer input"}},
+        {"--report",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.report = v;
+              return !v.empty();
+          },
+          "FILE: write a JSON report on exit"}},
+        {"--screenshot",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.screenshot = v;
+              return !v.empty();
+          },
+          "FILE: save a PNG of the last frame (with --seconds)"}},
+        {"--window",
+         {true,
+          [](Options& o, const std::string& v) {
+              return ParseSize(v, o.windowWidth, o.windowHeight);
+          },
+          "WxH: window size in pixels"}},
+        {"--fullscreen",
+         {false, [](Options& o, const std::string&) { return o.fullscreen = true; },
+          "fill the screen"}},
+        {"--autopilot",
+         {false, [](Options& o, const std::string&) { return o.autopilot = true; },
+          "let the autopilot play through pointer input"}},
+        {"--fps",
+         {false, [](Options& o, const std::string&) { return o.fps = true; },
+          "show the frame-rate display"}},
+        {"--ads-fill",
+         {true,
+          [](Options& o, const std::string& v) {
+              float f = 0;
+              if (!ParseNumber(v, f) || f < 0 || f > 1) return false;
+              o.adsFill = f;
+              return true;
+          },
+          "RATE: share of advertisement loads that succeed (0..1)"}},
+        {"--ads-latency",
+         {true,
+          [](Options& o, const std::string& v) {
+              float f = 0;
+              if (!ParseNumber(v, f) || f < 0) return false;
+              o.adsLatency = f;
+              return true;
+          },
+          "S: seconds an advertisement takes to load"}},
+        {"--analytics-fail",
+         {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
+          "make the analytics service fail to start"}},
     };
     return specs;
 }
@@ -117,7 +151,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string UsageText() {
     std::string text = "usage: duskpatrol [options]\n";
-    for (const auto& [name, spec] : Specs()) text += "  " + name + "  " + spec.help + "\n";
+    for (const auto& [name, spec] : Specs())
+        text += "  " + name + "  " + spec.help + "\n";
     return text;
 }
 

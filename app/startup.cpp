@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +20,8 @@
 namespace app {
 
 bool StartGame(eng::World& world, const Options& options) {
-    eng::SetResourceRoot(options.resources.empty() ? DUSK_DEFAULT_RESOURCES : options.resources);
+    eng::SetResourceRoot(options.resources.empty() ? std::string(DUSK_DEFAULT_RESOURCES)
+                                                   : options.resources);
     // Headless runs replay exactly by default; a windowed game plays a new field every time.
     const uint64_t seed = options.seed
                               ? *options.seed

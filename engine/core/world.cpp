@@ -277,8 +277,7 @@ void World::Frame(float unscaledDt) {
         clock.inFixedStep = true;
         RunPendingStarts();
         RunStep(Step::FixedUpdate);
-        for (WorldSystem* s : systemOrder_)
-            s->FixedStep(Time::kFixedDeltaTime);
+        ForEachSystem([&](WorldSystem* s) { s->FixedStep(Time::kFixedDeltaTime); });
         clock.inFixedStep = false;
     }
     if (steps == kMaxFixedSteps)
@@ -287,18 +286,23 @@ void World::Frame(float unscaledDt) {
     RunPendingStarts();
     RunStep(Step::Update);
     RunDelayedCalls();
-    for (WorldSystem* s : systemOrder_)
-        s->AfterUpdate(clock.deltaTime);
-    for (WorldSystem* s : systemOrder_)
-        s->Animate(clock.deltaTime);
+    ForEachSystem([&](WorldSystem* s) { s->AfterUpdate(clock.deltaTime); });
+    ForEachSystem([&](WorldSystem* s) { s->Animate(clock.deltaTime); });
     RunPendingStarts();
     RunStep(Step::LateUpdate);
     RunPendingStarts();
     RunStep(Step::OnGUI);
-    for (WorldSystem* s : systemOrder_)
-        s->Draw();
+    ForEachSystem([&](WorldSystem* s) { s->Draw(); });
     if (drawHook_) drawHook_();
     EndOfFrame();
+}
+
+template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+    // By index: a system made for the first time inside a phase (the first tween started from a
+    // trigger callback) joins the list while it is being walked.
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+        fn(systemOrder_[i]);
 }
 
 void World::EndOfFrame() {
@@ -334,8 +338,7 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::TearDownScene() {
-    for (WorldSystem* s : systemOrder_)
-        s->SceneUnloading();
+    ForEachSystem([&](WorldSystem* s) { s->SceneUnloading(); });
     std::vector<Ref<GameObject>> doomed;
     for (GameObject* o : roots_)
         if (!o->dontDestroyOnLoad_) doomed.emplace_back(o);

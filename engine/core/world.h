@@ -114,6 +114,8 @@ class World {
     void AddRoot(GameObject* o);
     void RemoveRoot(GameObject* o);
     void ActivateNew(GameObject* root);
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
     static void ClearConstructing(GameObject* o);
 
     World* previous_;

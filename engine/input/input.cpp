@@ -7,13 +7,27 @@ int g_width = 540;
 int g_height = 960;
 }  // namespace
 
-const PointerState& Pointer() { return g_pointer; }
-bool PointerDown() { return g_pointer.down; }
-bool PointerHeld() { return g_pointer.held; }
-bool PointerUp() { return g_pointer.up; }
-Vec2 PointerPosition() { return g_pointer.position; }
-int ScreenWidth() { return g_width; }
-int ScreenHeight() { return g_height; }
+const PointerState& Pointer() {
+    return g_pointer;
+}
+bool PointerDown() {
+    return g_pointer.down;
+}
+bool PointerHeld() {
+    return g_pointer.held;
+}
+bool PointerUp() {
+    return g_pointer.up;
+}
+Vec2 PointerPosition() {
+    return g_pointer.position;
+}
+int ScreenWidth() {
+    return g_width;
+}
+int ScreenHeight() {
+    return g_height;
+}
 
 void SetScreenSize(int width, int height) {
     g_width = width > 0 ? width : 1;
@@ -31,7 +45,9 @@ void Press(Vec2 position) {
     g_pointer.held = true;
 }
 
-void MoveTo(Vec2 position) { g_pointer.position = position; }
+void MoveTo(Vec2 position) {
+    g_pointer.position = position;
+}
 
 void Release(Vec2 position) {
     g_pointer.position = position;

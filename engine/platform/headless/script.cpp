@@ -46,7 +46,8 @@ bool ParseLine(std::string_view raw, int lineNo, std::vector<ScriptEvent>& out,
         const int steps = std::max(1, static_cast<int>(duration * 60.0));
         for (int i = 1; i <= steps; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(steps);
-            out.push_back({time + duration * t, ScriptEvent::Kind::Move, glm::mix(from, to, t), {}});
+            out.push_back(
+                {time + duration * t, ScriptEvent::Kind::Move, glm::mix(from, to, t), {}});
         }
         out.push_back({time + duration + 1.0 / 60.0, ScriptEvent::Kind::Release, to, {}});
     } else if (verb == "tap") {
@@ -90,9 +91,15 @@ void ScriptPlayer::Feed(double now) {
     while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
         const ScriptEvent& e = events_[next_++];
         switch (e.kind) {
-            case ScriptEvent::Kind::Press: Input::Press(e.position); break;
-            case ScriptEvent::Kind::Move: Input::MoveTo(e.position); break;
-            case ScriptEvent::Kind::Release: Input::Release(e.position); break;
+            case ScriptEvent::Kind::Press:
+                Input::Press(e.position);
+                break;
+            case ScriptEvent::Kind::Move:
+                Input::MoveTo(e.position);
+                break;
+            case ScriptEvent::Kind::Release:
+                Input::Release(e.position);
+                break;
             case ScriptEvent::Kind::Tap: {
                 std::optional<Vec2> at = locator_ ? locator_(e.widget) : std::nullopt;
                 if (!at) {

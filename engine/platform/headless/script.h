@@ -31,7 +31,7 @@ std::optional<std::vector<ScriptEvent>> ParseScript(std::string_view text, std::
 using WidgetLocator = std::function<std::optional<Vec2>(std::string_view name)>;
 
 class ScriptPlayer {
-public:
+  public:
     explicit ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
     void SetWidgetLocator(WidgetLocator locator) { locator_ = std::move(locator); }
     // Feeds the pointer with every event due by `now`. A tap presses this frame and releases
@@ -39,7 +39,7 @@ public:
     void Feed(double now);
     bool Finished() const { return next_ >= events_.size() && !pendingRelease_; }
 
-private:
+  private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
     bool pendingRelease_ = false;

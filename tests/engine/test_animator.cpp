@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_system.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/time/time.h"
+
+namespace {
+
+using eng::AnimatorController;
+using eng::Clip;
+using eng::Condition;
+
+// Stand-ins for sprites: the animator only passes the pointers on.
+const char kSpriteBytes[2] = {};
+const eng::Sprite* SpriteA() {
+    return reinterpret_cast<const eng::Sprite*>(&kSpriteBytes[0]);
+}
+const eng::Sprite* SpriteB() {
+    return reinterpret_cast<const eng::Sprite*>(&kSpriteBytes[1]);
+}
+
+struct FakeRenderer : eng::Component, eng::SpriteTarget, eng::ColorTarget {
+    const eng::Sprite* sprite = nullptr;
+    eng::Color color{0.2f, 0.4f, 0.6f, 1};
+    void SetSprite(const eng::Sprite* s) override { sprite = s; }
+    eng::Color GetColor() const override { return color; }
+    void SetColor(const eng::Color& c) override { color = c; }
+};
+
+class AnimatorTest : public testing::Test {
+  protected:
+    eng::World world;
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            world.Frame(1.0f / 60.0f);
+    }
+    int FrameNumber() const { return static_cast<int>(eng::Time::FrameCount()); }
+};
+
+// ---- the gun: fly-in ending in Use, recoil on Fire -------------------------------------------
+
+struct Gun : eng::Component {
+    std::vector<std::string> useSeenIn;  // the animator's state when Use ran
+    std::vector<int> useFrames;
+    void Use() {
+        useSeenIn.push_back(GetComponent<eng::Animator>()->CurrentStateName());
+        useFrames.push_back(static_cast<int>(eng::Time::FrameCount()));
+    }
+};
+
+std::shared_ptr<AnimatorController> GunController() {
+    auto flyIn = std::make_shared<Clip>("FlyToPlayer", 0.5f);
+    flyIn->PositionKeys("", {{0, {9, 0, 0}}, {0.5f, {1, 0, 0}}})
+        .Event(0.5f, eng::AnimEvent::Call<&Gun::Use>());
+    auto recoil = std::make_shared<Clip>("Recoil", 0.1f);
+    recoil->PositionKeys("", {{0, {0.8f, 0, 0}}, {0.1f, {1, 0, 0}}});
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddTrigger("Fire")
+        .AddTrigger("FlyToPlayer")
+        .AddState("Parked", nullptr)
+        .AddState("FlyIn", flyIn)
+        .AddState("Idle", nullptr)
+        .AddState("Recoil", recoil)
+        .AddTransition("Parked", "FlyIn", {Condition::Trigger("FlyToPlayer")})
+        .AddTransition("FlyIn", "Idle", {}, {.hasExitTime = true})
+        .AddTransition("Idle", "Recoil", {Condition::Trigger("Fire")})
+        .AddTransition("Recoil", "Recoil", {Condition::Trigger("Fire")})
+        .AddTransition("Recoil", "Idle", {}, {.hasExitTime = true});
+    return ctrl;
+}
+
+TEST_F(AnimatorTest, FlyInCallsItsEndEventOnceBeforeTheExitTransition) {
+    eng::GameObject* o = world.CreateObject("gun");
+    auto* gun = o->AddComponent<Gun>();
+    auto* anim = o->AddComponent<eng::Animator>(GunController());
+    EXPECT_EQ(anim->CurrentStateName(), "Parked") << "starts at the entry state";
+    anim->SetTrigger("FlyToPlayer");
+    const int start = FrameNumber() + 1;
+    Frame();
+    EXPECT_EQ(anim->CurrentStateName(), "FlyIn");
+    EXPECT_FALSE(anim->GetBool("FlyToPlayer")) << "the transition used its trigger up";
+    EXPECT_EQ(o->GetTransform().LocalPosition().x, 9) << "the new state shows its first key";
+    Frame(29);
+    EXPECT_TRUE(gun->useFrames.empty());
+    Frame();
+    EXPECT_EQ(gun->useFrames, std::vector<int>{start + 30});
+    EXPECT_EQ(gun->useSeenIn, std::vector<std::string>{"FlyIn"});
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    EXPECT_EQ(o->GetTransform().LocalPosition().x, 1);
+    Frame(60);
+    EXPECT_EQ(gun->useFrames.size(), 1u);
+}
+
+TEST_F(AnimatorTest, TriggersDriveRecoilAndUnknownParametersAreIgnored) {
+    eng::GameObject* o = world.CreateObject("gun");
+    auto* anim = o->AddComponent<eng::Animator>(GunController());
+    anim->Play("Idle");
+    eng::ClearLog();
+    anim->SetTrigger("Reload");   // not a parameter of this controller
+    anim->SetBool("Fire", true);  // a trigger, not a flag
+    anim->SetInteger("Fire", 3);
+    EXPECT_FALSE(anim->GetBool("Reload"));
+    Frame(10);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    EXPECT_TRUE(eng::LogEntries().empty()) << "no log for unknown parameters";
+
+    anim->SetTrigger("Fire");
+    Frame();
+    EXPECT_EQ(anim->CurrentStateName(), "Recoil");
+    Frame(3);
+    anim->SetTrigger("Fire");  // a shot during the recoil restarts it
+    Frame();
+    EXPECT_EQ(anim->CurrentStateName(), "Recoil");
+    EXPECT_NEAR(anim->NormalizedTime(), 0, 1e-6f);
+    Frame(6);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle") << "back after the 0.1 s clip";
+}
+
+// ---- events on a looping clip ----------------------------------------------------------------
+
+TEST_F(AnimatorTest, LoopingEventsFireOncePerLoopIncludingAtTheWrap) {
+    std::vector<std::pair<std::string, int>> fired;
+    auto walk = std::make_shared<Clip>("Walk", 0.5f, true);
+    walk->Event(0.25f, [&](eng::GameObject&) { fired.emplace_back("mid", FrameNumber()); })
+        .Event(0, [&](eng::GameObject&) { fired.emplace_back("start", FrameNumber()); })
+        .Event(0.5f, [&](eng::GameObject&) { fired.emplace_back("end", FrameNumber()); });
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddState("Walk", walk);
+    world.CreateObject("walker")->AddComponent<eng::Animator>(ctrl);
+    const int f0 = FrameNumber();
+    Frame(60);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"start", f0 + 1}, {"mid", f0 + 15}, {"end", f0 + 30},   {"start", f0 + 30},
+        {"mid", f0 + 45},  {"end", f0 + 60}, {"start", f0 + 60},
+    };
+    EXPECT_EQ(fired, expected);
+    eng::Time::SetTimeScale(0);
+    Frame(30);
+    eng::Time::SetTimeScale(1);
+    EXPECT_EQ(fired.size(), expected.size()) << "scaled time stopped, the clip stopped";
+}
+
+// ---- the coin effect: a behaviour hides the object when its state is left --------------------
+
+struct HideOnExit : eng::StateBehaviour {
+    int exits = 0;
+    void OnStateExit(eng::Animator& animator) override {
+        ++exits;
+        animator.GetGameObject()->SetActive(false);
+    }
+};
+
+TEST_F(AnimatorTest, StateExitBehaviourHidesTheEffectAndReuseRestartsIt) {
+    auto hide = std::make_shared<HideOnExit>();
+    auto collect = std::make_shared<Clip>("Collect", 0.25f);
+    collect->ScaleKeys("", {{0, eng::Vec3(0.5f)}, {0.25f, eng::Vec3(1.5f)}});
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddState("Collect", collect)
+        .AddState("Gone", nullptr)
+        .AddBehaviour("Collect", hide)
+        .AddTransition("Collect", "Gone", {}, {.hasExitTime = true});
+    eng::GameObject* effect = world.CreateObject("effect");
+    auto* anim = effect->AddComponent<eng::Animator>(ctrl);
+
+    for (int use = 1; use <= 2; ++use) {
+        Frame(14);
+        EXPECT_TRUE(effect->ActiveSelf());
+        EXPECT_EQ(anim->CurrentStateName(), "Collect");
+        Frame();
+        EXPECT_EQ(hide->exits, use);
+        EXPECT_FALSE(effect->ActiveSelf());
+        EXPECT_EQ(world.System<eng::AnimatorSystem>().Count(), 0u);
+        Frame(5);
+        effect->SetActive(true);  // the pool hands it out again
+        EXPECT_EQ(anim->CurrentStateName(), "Collect");
+        EXPECT_NEAR(anim->NormalizedTime(), 0, 1e-6f);
+    }
+}
+
+// ---- the enemy: re-enable restarts at the entry state ----------------------------------------
+
+struct EnemyRoot : eng::Component {
+    // Fires before the visual child's animator wakes, as a pooled enemy's OnEnable does.
+    void OnEnable() {
+        GetGameObject()->Find("visual")->GetComponent<eng::Animator>()->SetTrigger("Walk");
+    }
+};
+
+std::shared_ptr<AnimatorController> EnemyController() {
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddTrigger("Walk")
+        .AddTrigger("Idle")
+        .AddInt("Die")
+        .AddState("Idle", std::make_shared<Clip>("Idle", 1.0f, true))
+        .AddState("Walk", std::make_shared<Clip>("Walk", 0.5f, true))
+        .AddState("Die1", nullptr)
+        .AddState("Die2", nullptr)
+        .AddTransition("Idle", "Walk", {Condition::Trigger("Walk")})
+        .AddTransition("Walk", "Idle", {Condition::Trigger("Idle")})
+        .AddAnyStateTransition("Die1", {Condition::IntEquals("Die", 1)})
+        .AddAnyStateTransition("Die2", {Condition::IntEquals("Die", 2)});
+    return ctrl;
+}
+
+TEST_F(AnimatorTest, ReenableRestartsAtEntryWithDefaultParameters) {
+    eng::Prefab enemy{
+        "enemy", [](eng::GameObject& root) {
+            root.CreateChild("visual")->AddComponent<eng::Animator>(EnemyController());
+            root.AddComponent<EnemyRoot>();
+        }};
+    eng::GameObject* o = world.Instantiate(enemy);
+    auto* anim = o->Find("visual")->GetComponent<eng::Animator>();
+    Frame();
+    EXPECT_EQ(anim->CurrentStateName(), "Walk") << "a trigger set just before waking counts";
+    anim->SetInteger("Die", 2);
+    Frame();
+    EXPECT_EQ(anim->CurrentStateName(), "Die2");
+    Frame(10);
+    EXPECT_EQ(anim->CurrentStateName(), "Die2") << "an any-state transition does not restart";
+
+    o->SetActive(false);
+    EXPECT_EQ(anim->GetInteger("Die"), 0) << "parameters return to their defaults";
+    o->SetActive(true);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    Frame();
+    EXPECT_EQ(anim->CurrentStateName(), "Walk");
+}
+
+// ---- tracks ----------------------------------------------------------------------------------
+
+TEST_F(AnimatorTest, TracksKeySpritesTransformsColourAndChildren) {
+    auto clip = std::make_shared<Clip>("Open", 1.0f);
+    clip->SpriteKeys("Body", {{0, SpriteA()}, {0.5f, SpriteB()}})
+        .PositionKeys("Body", {{0, {0, 0, 0}}, {1, {2, 0, 4}}})
+        .RotationKeys("", {{0, {90, 0, 0}}, {1, {90, 0, 180}}})
+        .AlphaKeys("Body", {{0, 1}, {1, 0}})
+        .ActiveKeys("Body/Flash", {{0, true}, {0.5f, false}});
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddState("Open", clip);
+    eng::GameObject* box = world.CreateObject("box");
+    eng::GameObject* body = box->CreateChild("Body");
+    eng::GameObject* flash = body->CreateChild("Flash");
+    flash->SetActive(false);
+    auto* renderer = body->AddComponent<FakeRenderer>();
+    box->AddComponent<eng::Animator>(ctrl);
+
+    Frame(15);  // a quarter of the clip
+    EXPECT_EQ(renderer->sprite, SpriteA());
+    EXPECT_NEAR(body->GetTransform().LocalPosition().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(body->GetTransform().LocalPosition().z, 1.0f, 1e-4f);
+    EXPECT_NEAR(box->GetTransform().LocalEulerAngles().z, 45, 1e-2f);
+    EXPECT_NEAR(renderer->color.a, 0.75f, 1e-4f);
+    EXPECT_EQ(renderer->color.g, 0.4f) << "alpha keeps the colour";
+    EXPECT_TRUE(flash->ActiveSelf());
+    Frame(15);
+    EXPECT_EQ(renderer->sprite, SpriteB()) << "sprites step at their key";
+    EXPECT_FALSE(flash->ActiveSelf());
+    Frame(40);
+    EXPECT_EQ(body->GetTransform().LocalPosition(), eng::Vec3(2, 0, 4)) << "holds the end";
+}
+
+// ---- conditions ------------------------------------------------------------------------------
+
+TEST_F(AnimatorTest, ConditionsCompareEachParameterType) {
+    struct Case {
+        const char* label;
+        Condition condition;
+        std::function<void(eng::Animator&)> set;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"bool true", Condition::Bool("Close", true), [](auto& a) { a.SetBool("Close", true); },
+         true},
+        {"bool true unset", Condition::Bool("Close", true), [](auto&) {}, false},
+        {"bool false", Condition::Bool("Close", false), [](auto&) {}, true},
+        {"int equals", Condition::IntEquals("Die", 1), [](auto& a) { a.SetInteger("Die", 1); },
+         true},
+        {"int equals other", Condition::IntEquals("Die", 1),
+         [](auto& a) { a.SetInteger("Die", 2); }, false},
+        {"int greater", Condition::IntGreater("Die", 1), [](auto& a) { a.SetInteger("Die", 2); },
+         true},
+        {"int greater equal", Condition::IntGreater("Die", 1),
+         [](auto& a) { a.SetInteger("Die", 1); }, false},
+        {"int less", Condition::IntLess("Die", 1), [](auto&) {}, true},
+        {"float greater", Condition::FloatGreater("Speed", 0.5f),
+         [](auto& a) { a.SetFloat("Speed", 0.6f); }, true},
+        {"float less", Condition::FloatLess("Speed", 0.5f),
+         [](auto& a) { a.SetFloat("Speed", 0.6f); }, false},
+        {"unknown parameter", Condition::Bool("Nope", false), [](auto&) {}, false},
+    };
+    for (const Case& c : cases) {
+        auto ctrl = std::make_shared<AnimatorController>();
+        ctrl->AddBool("Close").AddInt("Die").AddFloat("Speed", 0.25f);
+        ctrl->AddState("A", nullptr).AddState("B", nullptr).AddTransition("A", "B", {c.condition});
+        auto* anim = world.CreateObject(c.label)->AddComponent<eng::Animator>(ctrl);
+        c.set(*anim);
+        Frame();
+        EXPECT_EQ(anim->IsInState("B"), c.moves) << c.label;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_system.h"
+
+namespace {
+
+using eng::EaseType;
+using eng::Tween;
+using eng::Vec3;
+
+class TweenTest : public testing::Test {
+  protected:
+    eng::World world;
+    eng::GameObject* obj = world.CreateObject("obj");
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            world.Frame(1.0f / 60.0f);
+    }
+};
+
+TEST_F(TweenTest, ValueTweenRunsLinearlyForOneSecondByDefault) {
+    std::vector<float> values;
+    bool done = false;
+    Tween::Value(obj, 0, 2, [&](float v) { values.push_back(v); }).OnComplete([&] { done = true; });
+    Frame();  // the frame it starts in shows the start value
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], 0.0f);
+    Frame(30);
+    EXPECT_NEAR(values.back(), 1.0f, 1e-5f) << "half the time, half the way";
+    Frame(29);
+    EXPECT_FALSE(done);
+    Frame();
+    EXPECT_TRUE(done) << "one second after its first frame";
+    EXPECT_EQ(values.back(), 2.0f);
+    Frame(5);
+    EXPECT_EQ(values.size(), 61u) << "nothing after the end";
+}
+
+TEST_F(TweenTest, MoveTweenDefaultsToExponentialEaseOut) {
+    Tween::MoveTo(obj, {10, 0, 0});
+    Frame(31);
+    const float x = obj->GetTransform().Position().x;
+    EXPECT_GT(x, 5.0f);
+    EXPECT_NEAR(x, 10 * eng::Ease(EaseType::OutExpo, 0.5f), 1e-3f);
+    Frame(30);
+    EXPECT_EQ(obj->GetTransform().Position(), Vec3(10, 0, 0));
+    EXPECT_EQ(Tween::Count(obj), 0);
+}
+
+TEST_F(TweenTest, NewTweenOfTheSameKindReplacesTheRunningOne) {
+    bool firstDone = false, secondDone = false, valueDone = false;
+    Tween::MoveTo(obj, {10, 0, 0}).OnComplete([&] { firstDone = true; });
+    Tween::Value(obj, 0, 1, nullptr).Duration(0.5f).OnComplete([&] { valueDone = true; });
+    Frame(20);
+    Tween::MoveTo(obj, {0, 0, -4}).Duration(0.5f).OnComplete([&] { secondDone = true; });
+    EXPECT_EQ(Tween::Count(obj), 2) << "a move replaces the move, not the value tween";
+    Frame(120);
+    EXPECT_FALSE(firstDone);
+    EXPECT_TRUE(secondDone);
+    EXPECT_TRUE(valueDone);
+    EXPECT_EQ(obj->GetTransform().Position(), Vec3(0, 0, -4));
+}
+
+TEST_F(TweenTest, DelayWaitsAndTakesTheStartWhenItEnds) {
+    int steps = 0;
+    Tween::MoveTo(obj, {0, 0, 2})
+        .Delay(0.5f)
+        .Duration(0.25f)
+        .Ease(EaseType::Linear)
+        .OnUpdate([&](float) { ++steps; });
+    Frame(30);
+    obj->GetTransform().SetPosition({4, 0, 0});  // moved by other code during the delay
+    EXPECT_EQ(steps, 0);
+    Frame();
+    EXPECT_EQ(steps, 1);
+    EXPECT_NEAR(glm::distance(obj->GetTransform().Position(), Vec3(4, 0, 0)), 0, 1e-5f)
+        << "starts where the object is";
+    Frame(14);
+    EXPECT_EQ(Tween::Count(obj), 1);
+    Frame();
+    EXPECT_EQ(Tween::Count(obj), 0) << "done 0.25 s after the delay";
+    EXPECT_EQ(obj->GetTransform().Position(), Vec3(0, 0, 2));
+}
+
+TEST_F(TweenTest, PausesWhileInactiveOrTimeIsStopped) {
+    eng::GameObject* child = obj->CreateChild("child");
+    float last = -1;
+    bool done = false;
+    Tween::Value(child, 0, 1, [&](float v) { last = v; }).OnComplete([&] { done = true; });
+    Frame(16);
+    const float before = last;
+    obj->SetActive(false);  // the parent: the child is inactive in the hierarchy
+    Frame(100);
+    EXPECT_EQ(last, before);
+    EXPECT_EQ(Tween::Count(child), 1) << "paused, not cancelled";
+    obj->SetActive(true);
+    eng::Time::SetTimeScale(0);
+    Frame(100);
+    EXPECT_EQ(last, before);
+    eng::Time::SetTimeScale(1);
+    Frame(44);
+    EXPECT_FALSE(done);
+    Frame();
+    EXPECT_TRUE(done);
+}
+
+struct Listener : eng::Component {
+    int updates = 0;
+    int completions = 0;
+    void Step() { ++updates; }
+    void Done() { ++completions; }
+};
+
+TEST_F(TweenTest, CallbacksNeverRunOnceTheirObjectIsDestroyed) {
+    bool done = false;
+    Tween::MoveTo(obj, {1, 0, 0}).Duration(0.5f).OnComplete([&] { done = true; });
+    // A tween on another object calling back into a component that dies first.
+    eng::GameObject* mover = world.CreateObject("mover");
+    auto* listener = world.CreateObject("listener")->AddComponent<Listener>();
+    Tween::MoveTo(mover, {1, 0, 0})
+        .Duration(0.5f)
+        .OnUpdate(listener, &Listener::Step)
+        .OnComplete(listener, &Listener::Done);
+    Frame(10);
+    EXPECT_EQ(listener->updates, 10);
+    world.Destroy(obj);
+    world.Destroy(listener->GetGameObject());
+    Frame(60);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(mover->GetTransform().Position(), Vec3(1, 0, 0)) << "its own tween goes on";
+    EXPECT_EQ(world.System<eng::TweenSystem>().Live(), 0u);
+}
+
+TEST_F(TweenTest, StopDropsEveryTweenOfTheObjectOnly) {
+    eng::GameObject* other = world.CreateObject("other");
+    int completions = 0;
+    Tween::MoveToAxis(obj, 0, 5).OnComplete([&] { ++completions; });
+    Tween::ScaleTo(obj, Vec3(2)).OnComplete([&] { ++completions; });
+    Tween::Value(other, 0, 1, nullptr).OnComplete([&] { ++completions; });
+    Frame(10);
+    const Vec3 at = obj->GetTransform().Position();
+    Tween::Stop(obj);
+    EXPECT_EQ(Tween::Count(obj), 0);
+    Frame(100);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(obj->GetTransform().Position(), at);
+}
+
+TEST_F(TweenTest, MoveToAxisLeavesTheOtherAxesToOtherCode) {
+    Tween::MoveToAxis(obj, 0, 3).Duration(0.5f);
+    Frame(10);
+    obj->GetTransform().SetPosition(obj->GetTransform().Position() + Vec3(0, 1, 7));
+    Frame(30);
+    EXPECT_EQ(obj->GetTransform().Position(), Vec3(3, 1, 7));
+}
+
+// The start-field car's flight: a relative move in its own axes, chained from the completion
+// callback, while other code shifts it along z.
+TEST_F(TweenTest, MoveByUsesOwnAxesAndChainsFromItsCompletion) {
+    obj->GetTransform().SetLocalEulerAngles({90, 0, 90});  // own +x is world +z
+    bool second = false;
+    Tween::MoveBy(obj, {2, 0, 0}).Duration(0.25f).Ease("linear").OnComplete([&] {
+        Tween::MoveBy(obj, {-1, 0, 0}).Duration(0.25f).Ease("quadratic ease-in").OnComplete([&] {
+            second = true;
+        });
+    });
+    Frame(5);
+    obj->GetTransform().Translate({10, 0, 0});
+    Frame(11);
+    EXPECT_NEAR(obj->GetTransform().Position().z, 2, 1e-4f);
+    Frame(14);
+    EXPECT_FALSE(second);
+    Frame();
+    EXPECT_TRUE(second) << "the chained move starts with no frame lost";
+    const Vec3 p = obj->GetTransform().Position();
+    EXPECT_NEAR(p.x, 10, 1e-4f);
+    EXPECT_NEAR(p.z, 1, 1e-4f);
+}
+
+TEST_F(TweenTest, ScaleFromShowsItsStartAtOnce) {
+    obj->GetTransform().SetLocalScale({-1, 1, 1});
+    Tween::ScaleFrom(obj, Vec3(0)).Duration(0.15f).Ease(EaseType::InSine);
+    EXPECT_EQ(obj->GetTransform().LocalScale(), Vec3(0));
+    Frame(10);
+    EXPECT_EQ(obj->GetTransform().LocalScale(), Vec3(-1, 1, 1));
+}
+
+// The shop snaps with a zero-length move when the row is already close to an item.
+struct Snapper : eng::Component {
+    int completedInFrame = -1;
+    bool started = false;
+    void Update() {
+        if (started) return;
+        started = true;
+        Tween::MoveToAxis(GetGameObject(), 0, -2.15f).Duration(0).OnComplete([this] {
+            completedInFrame = static_cast<int>(eng::Time::FrameCount());
+        });
+    }
+};
+
+TEST_F(TweenTest, ZeroDurationLandsInTheFrameItStarts) {
+    auto* snapper = obj->AddComponent<Snapper>();
+    Frame();
+    EXPECT_EQ(snapper->completedInFrame, static_cast<int>(eng::Time::FrameCount()));
+    EXPECT_FLOAT_EQ(obj->GetTransform().Position().x, -2.15f);
+}
+
+TEST(Ease, EveryCurveRunsFromZeroToOne) {
+    for (int i = 0; i <= static_cast<int>(EaseType::InOutBounce); ++i) {
+        const auto type = static_cast<EaseType>(i);
+        EXPECT_NEAR(eng::Ease(type, 0), 0, 1e-5f) << i;
+        EXPECT_NEAR(eng::Ease(type, 1), 1, 1e-5f) << i;
+    }
+    EXPECT_NEAR(eng::Ease(EaseType::InOutSine, 0.5f), 0.5f, 1e-6f);
+    EXPECT_LT(eng::Ease(EaseType::InQuad, 0.5f), 0.5f);
+    EXPECT_GT(eng::Ease(EaseType::OutBack, 0.8f), 1.0f) << "back overshoots";
+}
+
+TEST(Ease, NamesParseAsTheGameWritesThem) {
+    const std::pair<const char*, std::optional<EaseType>> cases[] = {
+        {"linear", EaseType::Linear},
+        {"Linear", EaseType::Linear},
+        {"sine ease-out", EaseType::OutSine},
+        {"sine ease-in", EaseType::InSine},
+        {"sine ease-in-out", EaseType::InOutSine},
+        {"quadratic ease-in", EaseType::InQuad},
+        {"exponential ease-out", EaseType::OutExpo},
+        {"easeOutExpo", EaseType::OutExpo},
+        {"easeInOutSine", EaseType::InOutSine},
+        {"OutBack", EaseType::OutBack},
+        {"ease-in-out cubic", EaseType::InOutCubic},
+        {"easeInQuart", EaseType::InQuart},
+        {"sine", std::nullopt},
+        {"wobbly", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(eng::EaseFromName(name), expected) << name;
+}
+
+}  // namespace
