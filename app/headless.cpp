@@ -45,8 +45,9 @@ int RunHeadless(const Options& options) {
         }
     }
     eng::World world;
-    if (!StartGame(world, options)) return 1;
+    // The scene measures the screen as it is created, so the size is known before the start.
     eng::Input::SetScreenSize(options.windowWidth, options.windowHeight);
+    if (!StartGame(world, options)) return 1;
 
     const double seconds = options.seconds > 0 ? options.seconds : kDefaultSeconds;
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);

@@ -1,0 +1,92 @@
+#pragma once
+// A multicast callback whose handlers belong to scene objects or components.
+//
+// Every handler is filed under its owner, kept as a generational reference: once the owner is
+// released the handler reads as gone and is never called, even if the owner forgot to remove
+// it. A handler added with no owner lives until it is removed (static services).
+//
+// What is allowed while the callback runs: handlers may add handlers (they are first called at
+// the next raise), remove handlers (a removed one that has not run yet is skipped), and raise
+// other callbacks. Main thread only.
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/handle.h"
+
+template <class... Args>
+class SCR_Action {
+  public:
+    using Handler = std::function<void(Args...)>;
+
+    // Files `handler` under `owner` (a component or a scene object). An owner may file several.
+    void Add(const eng::Object* owner, Handler handler) {
+        Prune();
+        entries_.push_back(Entry{Key(owner), owner == nullptr, std::move(handler), true});
+    }
+    // Removes every handler filed under `owner` (nullptr: the ownerless ones).
+    void Remove(const eng::Object* owner) {
+        for (Entry& e : entries_)
+            if (owner ? e.owner.Get() == owner : e.permanent) e.alive = false;
+        Prune();
+    }
+    void Clear() {
+        for (Entry& e : entries_)
+            e.alive = false;
+        Prune();
+    }
+    // Whether at least one handler would be called.
+    bool HasHandlers() const {
+        for (const Entry& e : entries_)
+            if (Callable(e)) return true;
+        return false;
+    }
+    size_t HandlerCount() const {
+        size_t n = 0;
+        for (const Entry& e : entries_)
+            n += Callable(e) ? 1 : 0;
+        return n;
+    }
+    // Calls every live handler in the order they were added.
+    void Invoke(Args... args) {
+        ++raising_;
+        const size_t count = entries_.size();  // handlers added meanwhile wait for the next raise
+        for (size_t i = 0; i < count; ++i) {
+            if (!Callable(entries_[i])) continue;
+            Handler call = entries_[i].handler;  // a copy: the entry may be dropped inside
+            call(args...);
+        }
+        --raising_;
+        Prune();
+    }
+
+  private:
+    struct Entry {
+        eng::Ref<eng::Object> owner;
+        bool permanent;
+        Handler handler;
+        bool alive;
+    };
+
+    static eng::Ref<eng::Object> Key(const eng::Object* owner) {
+        return eng::Ref<eng::Object>(const_cast<eng::Object*>(owner));
+    }
+    static bool Callable(const Entry& e) { return e.alive && (e.permanent || e.owner.Get()); }
+    // Forgets dead entries, but never while handlers run (the raise walks the list by index).
+    void Prune() {
+        if (raising_) return;
+        std::erase_if(entries_, [](const Entry& e) { return !Callable(e); });
+    }
+
+    std::vector<Entry> entries_;
+    int raising_ = 0;
+};
+
+struct ActionExt {
+    // Calls `action` only when it has handlers.
+    template <class... Args, class... Values>
+    static void Raise(SCR_Action<Args...>& action, Values&&... values) {
+        if (action.HasHandlers()) action.Invoke(std::forward<Values>(values)...);
+    }
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What the game's tests share: a fresh preference store, a temporary resource folder, a quiet
+// log, and the game's process-wide state put back to a program start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace game_test {
+
+// Puts every static of the game core back as a new process has it.
+void ResetGameStatics();
+
+// A temporary resource folder holding small valid copies of the four data files and one frame
+// per animation of "Default", the current resource root while the test runs.
+class GameTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a text file under the resource folder, making its folders.
+    void Write(const std::string& path, const std::string& text) const;
+    void Remove(const std::string& path) const;
+    // A small opaque frame image.
+    void WritePng(const std::string& path) const;
+    // A frame in each of the seven animation folders of a character, except `skip`.
+    void WriteCharacter(const std::string& name, const std::string& skip = "") const;
+
+    std::filesystem::path root_;
+};
+
+}  // namespace game_test

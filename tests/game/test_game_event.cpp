@@ -1,0 +1,107 @@
+// Game-wide notifications: handlers belong to their owners and never outlive them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/action.h"
+#include "core/game_event.h"
+#include "engine/core/world.h"
+
+namespace {
+
+std::vector<std::string> g_heard;
+
+// Subscribes on creation and unsubscribes on destruction, as the enemies do.
+struct Listener : eng::Component {
+    std::string id;
+    bool forgetToUnsubscribe = false;
+    explicit Listener(std::string name) : id(std::move(name)) {}
+    void Awake() {
+        SCR_GameEvent::GameOver.Add(this, [this] { g_heard.push_back(id); });
+    }
+    void OnDestroy() {
+        if (!forgetToUnsubscribe) SCR_GameEvent::GameOver.Remove(this);
+    }
+};
+
+class GameEventTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        g_heard.clear();
+        SCR_GameEvent::GameOver.Clear();
+    }
+    void TearDown() override { SCR_GameEvent::GameOver.Clear(); }
+    void EndFrame() { world.Frame(1.0f / 60); }
+    Listener* Spawn(const std::string& id) {
+        return world.CreateObject(id)->AddComponent<Listener>(id);
+    }
+    eng::World world;
+};
+
+TEST_F(GameEventTest, InactiveListenersHearAndDestroyedOnesNever) {
+    Listener* a = Spawn("a");
+    Listener* b = Spawn("b");
+    Listener* c = Spawn("c");
+    b->GetGameObject()->SetActive(false);  // pooled and switched off: still subscribed
+    c->forgetToUnsubscribe = true;
+    ActionExt::Raise(SCR_GameEvent::GameOver);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"a", "b", "c"}));
+
+    world.Destroy(a->GetGameObject());
+    world.Destroy(c->GetGameObject());
+    EndFrame();
+    g_heard.clear();
+    ActionExt::Raise(SCR_GameEvent::GameOver);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"b"}))
+        << "a listener that forgot to unsubscribe must not be called once it is gone";
+    EXPECT_EQ(SCR_GameEvent::GameOver.HandlerCount(), 1u);
+}
+
+TEST_F(GameEventTest, SceneReloadKeepsOnlyListenersThatStillExist) {
+    world.RegisterScene(
+        "s", [](eng::World& w) { w.CreateObject("scene")->AddComponent<Listener>("scene"); });
+    world.LoadSceneNow("s");
+    eng::GameObject* kept = world.CreateObject("kept");
+    kept->AddComponent<Listener>("kept");
+    world.DontDestroyOnLoad(kept);
+    world.LoadScene("s");
+    EndFrame();
+    ActionExt::Raise(SCR_GameEvent::GameOver);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"kept", "scene"}));
+}
+
+TEST_F(GameEventTest, HandlersMayChangeTheListWhileItIsRaised) {
+    SCR_Action<int> action;
+    eng::GameObject* owner = world.CreateObject("owner");
+    eng::GameObject* victim = world.CreateObject("victim");
+    std::vector<int> calls;
+    action.Add(owner, [&](int v) {
+        calls.push_back(v);
+        action.Remove(victim);                                       // not run yet: skipped
+        action.Add(owner, [&](int w) { calls.push_back(w * 10); });  // first heard next time
+    });
+    action.Add(victim, [&](int v) { calls.push_back(-v); });
+    action.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+    calls.clear();
+    action.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{2, 20}));
+}
+
+TEST_F(GameEventTest, RaiseWithoutHandlersDoesNothingAndOwnerlessHandlersLast) {
+    SCR_Action<> action;
+    EXPECT_FALSE(action.HasHandlers());
+    ActionExt::Raise(action);
+    int calls = 0;
+    action.Add(nullptr, [&] { ++calls; });
+    eng::GameObject* owner = world.CreateObject("owner");
+    action.Add(owner, [&] { calls += 10; });
+    action.Remove(owner);
+    ActionExt::Raise(action);
+    EXPECT_EQ(calls, 1);
+    action.Remove(nullptr);
+    EXPECT_FALSE(action.HasHandlers());
+}
+
+}  // namespace

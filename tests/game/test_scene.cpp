@@ -1,0 +1,50 @@
+// The game's scene: the game flow wakes first and the run report reads the game's state.
+#include <gtest/gtest.h>
+
+#include "core/gameplay.h"
+#include "core/pool.h"
+#include "data/modules.h"
+#include "data/progress.h"
+#include "engine/log/log.h"
+#include "engine/store/store.h"
+#include "scene/game_scene.h"
+#include "tests/game/game_test_support.h"
+
+namespace {
+
+class SceneTest : public game_test::GameTest {};
+
+TEST_F(SceneTest, MainSceneRunsTheGameCoreAndFillsTheReport) {
+    eng::Prefs().SetInt("savelevel", 4);
+    eng::Prefs().SetInt("SAVE_COINS", 250);
+    eng::World world;
+    game::RegisterScenes(world);
+    world.LoadSceneNow(game::kMainScene);
+    ASSERT_NE(SCR_Gameplay::instance.Get(), nullptr);
+    EXPECT_GT(SCR_Gameplay::SCREEN_HEIGHT, 0);
+    EXPECT_TRUE(SCR_Modules::HasModule<SCR_Inventory>());
+    SCR_Gameplay::instance->Play();
+    SCR_Modules::GetModule<SCR_Inventory>()->ChangeCoin(-50);
+    for (int i = 0; i < 10; ++i)
+        world.Frame(1.0f / 60);
+
+    nlohmann::json report;
+    game::FillReport(report);
+    EXPECT_EQ(report["state"], "PLAYING");
+    EXPECT_EQ(report["level"], 4);
+    EXPECT_EQ(report["coins"], 200);
+    EXPECT_EQ(report["runs"], 1);
+    EXPECT_EQ(report["victories"], 0);
+    EXPECT_EQ(report["defeats"], 0);
+    EXPECT_TRUE(eng::LogErrors().empty());
+
+    // Going back to the menu reloads the scene; the pool is flushed on the way.
+    eng::Prefab thing{"thing", nullptr};
+    SCR_Pool::GetFreeObject(thing);
+    world.LoadScene(game::kMainScene);
+    world.Frame(1.0f / 60);
+    EXPECT_TRUE(SCR_Pool::Entries().empty());
+    EXPECT_NE(SCR_Gameplay::instance.Get(), nullptr);
+}
+
+}  // namespace

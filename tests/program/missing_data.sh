@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A resource folder with a missing or broken data file stops the start with one line naming the
+# file, and a non-zero exit.
+set -euo pipefail
+bin=$1
+resources=${DUSK_RESOURCES_DIR:-$(dirname "$0")/../../resources}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+expect_stopped() {
+  local dir=$1 want=$2
+  local rc=0
+  "$bin" --headless --seconds 1 --resources "$dir" --data-dir "$tmp/data" >"$tmp/out" 2>&1 || rc=$?
+  if [ "$rc" -eq 0 ]; then echo "started with $want"; cat "$tmp/out"; exit 1; fi
+  if [ "$rc" -ge 128 ]; then echo "crashed (exit $rc) with $want"; cat "$tmp/out"; exit 1; fi
+  grep -q -- "$want" "$tmp/out" || { echo "no line '$want'"; cat "$tmp/out"; exit 1; }
+  [ "$(grep -c -- "$want" "$tmp/out")" -eq 1 ] || { echo "'$want' said more than once"; exit 1; }
+}
+
+cp -r "$resources" "$tmp/missing"
+rm "$tmp/missing/Datas/Difficults.json"
+expect_stopped "$tmp/missing" "Datas/Difficults.json is missing"
+
+cp -r "$resources" "$tmp/invalid"
+printf '{"DIFFICULT": [ {"targetEnemies": 10,' >"$tmp/invalid/Datas/Difficults.json"
+expect_stopped "$tmp/invalid" "Datas/Difficults.json is not valid JSON"
+
+cp -r "$resources" "$tmp/shop"
+printf 'not json' >"$tmp/shop/Datas/ItemShop.json"
+expect_stopped "$tmp/shop" "Datas/ItemShop.json is not valid JSON"
+
+cp -r "$resources" "$tmp/names"
+rm "$tmp/names/Datas/CharacterDatas.txt"
+expect_stopped "$tmp/names" "Datas/CharacterDatas.txt is missing"
+echo "missing_data: ok"
