@@ -36,8 +36,10 @@ void Emit(uint32_t i, uint32_t j, std::vector<IndexPair>& out) {
 }  // namespace
 
 int32_t BroadPhase::CellOf(float v) const {
-    const float f = std::clamp(std::floor(v * invCell_), -kCellLimit, kCellLimit);
-    return static_cast<int32_t>(f);
+    // Truncation and a step down for negatives: floor without a library call on plain SSE2.
+    const float f = std::clamp(v * invCell_, -kCellLimit, kCellLimit);
+    const int32_t i = static_cast<int32_t>(f);
+    return i - (f < static_cast<float>(i) ? 1 : 0);
 }
 
 BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& box) const {
@@ -71,44 +73,58 @@ void BroadPhase::ChooseCellSize(const std::vector<Aabb>& boxes) {
         std::nth_element(sizes_.begin(), mid, sizes_.end());
         median = *mid;
     }
-    cell_ = median > 0 ? std::max(2 * median, kMinCell) : 1.0f;
+    cell_ = median > 0 ? std::max(4 * median, kMinCell) : 1.0f;
     invCell_ = 1.0f / cell_;
 }
 
-void BroadPhase::Insert(uint32_t box, const CellRange& r) {
+void BroadPhase::AddKeys(uint32_t box, const CellRange& r) {
     // A box enters each bucket once, even when two of its cells hash alike; with the lowest
     // corner rule below that makes every pair come out once.
-    uint32_t seen[kMaxCellsInGrid];
-    int seenCount = 0;
+    const size_t first = keys_.size();
     for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
         for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
             for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x) {
                 const uint32_t h = Bucket(x, y, z);
-                if (std::find(seen, seen + seenCount, h) != seen + seenCount) continue;
-                seen[seenCount++] = h;
-                if (heads_[h] < 0) touched_.push_back(h);
-                entries_.push_back({box, heads_[h]});
-                heads_[h] = static_cast<int32_t>(entries_.size() - 1);
+                bool seen = false;
+                for (size_t k = first; k < keys_.size(); ++k)
+                    seen = seen || keys_[k].bucket == h;
+                if (!seen) keys_.push_back({h, box});
             }
 }
 
-void BroadPhase::PairsInBuckets(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out) {
-    for (uint32_t h : touched_) {
-        members_.clear();
-        for (int32_t e = heads_[h]; e >= 0; e = entries_[e].next)
-            members_.push_back(entries_[e].box);
-        for (size_t p = 0; p + 1 < members_.size(); ++p) {
-            const Aabb& a = boxes[members_[p]];
-            for (size_t q = p + 1; q < members_.size(); ++q) {
-                const Aabb& b = boxes[members_[q]];
+void BroadPhase::SortIntoBuckets(const std::vector<Aabb>& boxes) {
+    // A counting sort by bucket: independent memory accesses the processor can overlap, where
+    // chained bucket lists would wait on one cache miss after another.
+    ends_.assign(static_cast<size_t>(mask_) + 1, 0);
+    for (const Key& k : keys_)
+        ++ends_[k.bucket];
+    uint32_t sum = 0;
+    for (uint32_t& e : ends_) {
+        sum += e;
+        e = sum - e;  // for now, the bucket's first slot
+    }
+    slots_.resize(keys_.size());
+    for (const Key& k : keys_)
+        slots_[ends_[k.bucket]++] = {boxes[k.box], k.box, k.bucket};
+}
+
+void BroadPhase::PairsInBuckets(std::vector<IndexPair>& out) const {
+    for (size_t begin = 0; begin < slots_.size();) {
+        const uint32_t h = slots_[begin].bucket;
+        const size_t end = ends_[h];
+        for (size_t p = begin; p + 1 < end; ++p) {
+            const Aabb& a = slots_[p].bounds;
+            for (size_t q = p + 1; q < end; ++q) {
+                const Aabb& b = slots_[q].bounds;
                 if (!Overlaps(a, b)) continue;
-                // Both boxes cover the cell of their overlap's lowest corner; only that cell
-                // (its bucket) reports the pair.
+                // Both boxes cover the cell of their overlap's lowest corner; only that cell's
+                // bucket reports the pair.
                 const Vec3 corner = glm::max(a.min, b.min);
                 if (Bucket(CellOf(corner.x), CellOf(corner.y), CellOf(corner.z)) != h) continue;
-                Emit(members_[p], members_[q], out);
+                Emit(slots_[p].box, slots_[q].box, out);
             }
         }
+        begin = end;
     }
 }
 
@@ -128,13 +144,16 @@ void BroadPhase::BigAgainstGrid(const std::vector<Aabb>& boxes, std::vector<Inde
         }
         for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-                    for (int32_t e = heads_[Bucket(x, y, z)]; e >= 0; e = entries_[e].next) {
-                        const uint32_t s = entries_[e].box;
-                        if (stamp_[s] == mark) continue;
-                        stamp_[s] = mark;
-                        if (Overlaps(a, boxes[s])) Emit(big, s, out);
+                for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x) {
+                    const uint32_t h = Bucket(x, y, z);
+                    const uint32_t begin = h == 0 ? 0 : ends_[h - 1];
+                    for (uint32_t k = begin; k < ends_[h]; ++k) {
+                        const Slot& s = slots_[k];
+                        if (stamp_[s.box] == mark) continue;
+                        stamp_[s.box] = mark;
+                        if (Overlaps(a, s.bounds)) Emit(big, s.box, out);
                     }
+                }
     }
 }
 
@@ -153,37 +172,33 @@ void BroadPhase::BigAgainstBig(const std::vector<Aabb>& boxes, std::vector<Index
 
 void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out) {
     ChooseCellSize(boxes);
-    ranges_.resize(boxes.size());
     gridBoxes_.clear();
     bigBoxes_.clear();
-    uint64_t insertions = 0;
+    ranges_.resize(boxes.size());
+    keys_.clear();
+    uint64_t cells = 0;
     for (uint32_t i = 0; i < boxes.size(); ++i) {
         if (HasNaN(boxes[i])) continue;
         ranges_[i] = RangeOf(boxes[i]);
-        const uint64_t cells = CellCount(ranges_[i].lo, ranges_[i].hi);
-        if (cells <= kMaxCellsInGrid) {
+        const uint64_t n = CellCount(ranges_[i].lo, ranges_[i].hi);
+        if (n <= kMaxCellsInGrid) {
             gridBoxes_.push_back(i);
-            insertions += cells;
+            cells += n;
         } else {
             bigBoxes_.push_back(i);
         }
     }
-
+    // Twice as many buckets as cells the grid boxes fill: unrelated cells rarely share one.
     size_t buckets = 64;
-    while (buckets < 2 * insertions)
+    while (buckets < 2 * cells)
         buckets <<= 1;
-    if (heads_.size() < buckets) heads_.assign(buckets, -1);
-    mask_ = static_cast<uint32_t>(heads_.size() - 1);
-
-    entries_.clear();
-    touched_.clear();
+    mask_ = static_cast<uint32_t>(buckets - 1);
     for (uint32_t i : gridBoxes_)
-        Insert(i, ranges_[i]);
-    PairsInBuckets(boxes, out);
+        AddKeys(i, ranges_[i]);
+    SortIntoBuckets(boxes);
+    PairsInBuckets(out);
     BigAgainstGrid(boxes, out);
     BigAgainstBig(boxes, out);
-    for (uint32_t h : touched_)
-        heads_[h] = -1;
 }
 
 void BroadPhase::FindPairsBruteForce(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out) {
