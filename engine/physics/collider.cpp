@@ -59,9 +59,9 @@ Shape SphereCollider::WorldShape() const {
 
 Shape BoxCollider::WorldShape() const {
     const Mat4& m = GetTransform().LocalToWorld();
-    Frame f = FrameOf(m);
-    // A mirrored object gives a left-handed frame; the box is symmetric, so flip one axis back.
-    if (glm::dot(glm::cross(f.axis[0], f.axis[1]), f.axis[2]) < 0) f.axis[2] = -f.axis[2];
+    // A mirrored object gives a left-handed frame, which the box tests take as well: they use
+    // only absolute projections on the axes.
+    const Frame f = FrameOf(m);
     return MakeBox(Vec3(m * Vec4(center, 1)), f.axis, size * 0.5f * f.scale);
 }
 

@@ -137,18 +137,42 @@ TEST_F(Physics, ExitReachesTheSideThatStaysWhenTheOtherLeaves) {
     }
 }
 
-TEST_F(Physics, CallbackThatDeactivatesItsOtherSideEndsThatObjectsContactsForTheStep) {
-    // Registration order gives the delivery order: (guard, target), then (target, bystander).
-    eng::GameObject* guard = Ball("guard", {0, 0, 0});
-    Ball("target", {0.9f, 0, 0});
-    Ball("bystander", {1.8f, 0, 0});
-    guard->GetComponent<Probe>()->onEnter = [](Probe&, eng::Collider& other) {
-        other.GetGameObject()->SetActive(false);
+TEST_F(Physics, CallbackThatSwitchesOffItsOtherSideEndsThatSidesContactsForTheStep) {
+    const std::pair<const char*, std::function<void(eng::Collider&)>> ways[] = {
+        {"deactivate", [](eng::Collider& c) { c.GetGameObject()->SetActive(false); }},
+        {"disable collider", [](eng::Collider& c) { c.SetEnabled(false); }},
     };
-    Step();
-    EXPECT_EQ(Take(), (Log{"guard.enter:target"}));
-    Step();
-    EXPECT_EQ(Take(), (Log{"guard.exit:target"})) << "the bystander's contact never began";
+    float x = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        // Registration order is delivery order: guard, target, bystander, leaver.
+        eng::GameObject* guard = Ball("guard", {x - 5, 0, 0});
+        eng::GameObject* target = Ball("target", {x, 0, 0});
+        eng::GameObject* bystander = Ball("bystander", {x + 5, 0, 0});
+        eng::GameObject* leaver = Ball("leaver", {x + 0.9f, 0, 0});
+        Step();
+        EXPECT_EQ(Take(), (Log{"target.enter:leaver", "leaver.enter:target"}));
+
+        // In one step the guard and the bystander arrive and the leaver leaves.
+        guard->GetComponent<Probe>()->onEnter = [&way](Probe&, eng::Collider& other) {
+            way.second(other);
+        };
+        guard->GetTransform().SetPosition({x - 0.9f, 0, 0});
+        bystander->GetTransform().SetPosition({x, 0.9f, 0});
+        leaver->GetTransform().SetPosition({x + 5, 0, 0});
+        Step();
+        EXPECT_EQ(Take(), (Log{"guard.enter:target"}))
+            << "the target hears nothing, the bystander's contact never begins, and the "
+               "leaver's exit waits for the next step";
+        Step();
+        EXPECT_EQ(Take(), (Log{"guard.exit:target", "leaver.exit:target"}));
+
+        for (eng::GameObject* o : {guard, target, bystander, leaver})
+            o->SetActive(false);
+        Step();
+        Take();
+        x += 20;
+    }
 }
 
 TEST_F(Physics, BulletThatSwitchesItselfOffStillLetsTheEnemyHearTheHit) {
@@ -175,6 +199,32 @@ TEST_F(Physics, ColliderSwitchedOnDuringCallbacksJoinsAtTheNextStep) {
     Step();
     EXPECT_EQ(Take(), (Log{"a.stay:b", "b.stay:a", "a.enter:late", "late.enter:a", "b.enter:late",
                            "late.enter:b"}));
+}
+
+TEST_F(Physics, SceneReloadAndWorldEndCloseContactsSilently) {
+    world.RegisterScene("Field", [this](eng::World&) { Ball("zombie", {0.5f, 0, 0}); });
+    world.LoadSceneNow("Field");
+    eng::GameObject* keeper = Ball("keeper", {0, 0, 0});
+    world.DontDestroyOnLoad(keeper);
+    Step();
+    EXPECT_EQ(Take(), (Log{"zombie.enter:keeper", "keeper.enter:zombie"}));
+    world.LoadScene("Field");
+    world.Frame(0);  // the reload lands at the end of this frame
+    EXPECT_TRUE(Take().empty()) << "no exit for what the reload swept away";
+    Step();
+    EXPECT_EQ(Take(), (Log{"keeper.enter:zombie", "zombie.enter:keeper"}));
+
+    {
+        eng::World other;
+        for (const char* name : {"p", "q"})
+            other.CreateObject(name)
+                ->AddComponent<eng::SphereCollider>()
+                ->GetGameObject()
+                ->AddComponent<Probe>();
+        other.System<eng::PhysicsWorld>().FixedStep(0.02f);
+        Take();
+    }
+    EXPECT_TRUE(Take().empty()) << "a world's end calls no exits";
 }
 
 // ---- filters ------------------------------------------------------------------------------------
@@ -317,6 +367,12 @@ TEST(PhysicsShapes, ExactOverlapTestsForEveryPairOfKinds) {
     using eng::MakeCapsule;
     using eng::MakeSphere;
     const float d = 2 * std::sqrt(2.0f);  // two diamonds meeting edge to edge
+    // A segment passing the box's edge at (1, 1), closest at three quarters of its length.
+    auto pastEdge = [](float gap) {
+        const Vec3 u = glm::normalize(Vec3(1, -1, 0));
+        const Vec3 c = Vec3(1, 1, 0) + glm::normalize(Vec3(1, 1, 0)) * gap;
+        return MakeCapsule(c - u * 3.0f, c + u * 1.0f, 0.5f);
+    };
     struct Case {
         const char* what;
         eng::Shape a, b;
@@ -351,6 +407,8 @@ TEST(PhysicsShapes, ExactOverlapTestsForEveryPairOfKinds) {
          Box({0, 0, 0}, {1, 1, 1}), true},
         {"capsule off a box edge", MakeCapsule({1.4f, 1.4f, -3}, {1.4f, 1.4f, 3}, 0.5f),
          Box({0, 0, 0}, {1, 1, 1}), false},
+        {"capsule grazing a box edge", pastEdge(0.49f), Box({0, 0, 0}, {1, 1, 1}), true},
+        {"capsule just past a box edge", pastEdge(0.51f), Box({0, 0, 0}, {1, 1, 1}), false},
         {"capsule inside a box", MakeCapsule({-0.2f, 0, 0}, {0.2f, 0, 0}, 0.1f),
          Box({0, 0, 0}, {1, 1, 1}), true},
     };
