@@ -119,7 +119,9 @@ void PhysicsWorld::MoveBodies(float dt) {
         bodies_.resize(out);
         bodyHoles_ = false;
     }
-    for (Rigidbody* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Prefetch(bodies_, i, bodies_.size());
+        Rigidbody* b = bodies_[i];
         if (b->isKinematic) continue;
         Vec3 v = b->velocity;
         if (b->useGravity) v += b->gravity * dt;

@@ -19,6 +19,18 @@ namespace eng {
 
 class PhysicsWorld;
 
+// Colliders, bodies and their objects are scattered on the heap; a step walks thousands of them,
+// so it asks for the memory of the ones a few places ahead while it works on this one.
+template <class T>
+inline void Prefetch(const std::vector<T*>& items, size_t i, size_t n) {
+    if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
+    if (i + 4 < n && items[i + 4]) {
+        const char* t = reinterpret_cast<const char*>(&items[i + 4]->GetTransform());
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+    }
+}
+
 template <class C, class ShapeT>
 class TriggerSpace {
   public:
@@ -72,6 +84,7 @@ class TriggerSpace {
         shapes_.resize(n);
         bounds_.resize(n);
         for (size_t i = 0; i < n; ++i) {
+            Prefetch(colliders_, i, n);
             shapes_[i] = colliders_[i]->WorldShape();
             bounds_[i] = Bounds(shapes_[i]);
         }
