@@ -8,7 +8,9 @@ resources="${DUSK_RESOURCES_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/resources}
 [ -x "$artgen" ] || { echo "art_reproducible: no painter at $artgen" >&2; exit 1; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-"$artgen" "$out" >/dev/null
+# Fontconfig, which cairo's text calls, keeps its caches until exit; under the leak checker that
+# reads as a leak in a library we do not own.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$artgen" "$out" >/dev/null
 diff -rq "$out/Characters" "$resources/Characters"
 diff -rq "$out/Sprites" "$resources/Sprites"
 cmp "$out/Datas/CharacterDatas.txt" "$resources/Datas/CharacterDatas.txt"
