@@ -28,7 +28,7 @@ Surface Ground() {
     const int N = 512;
     Canvas c(N, N);
     cairo_t* cr = c.cr();
-    SetColor(cr, Hex(0x9a7352));
+    SetColor(cr, Hex(0x9c7456));
     cairo_paint(cr);
     Rng rng(2024);
     // Every mark is drawn at the nine offsets of the tile, so it wraps across the edges.
@@ -55,11 +55,11 @@ Surface Ground() {
         });
     };
     for (int i = 0; i < 9; ++i)
-        blobAt(rng.Uniform(0, N), rng.Uniform(0, N), rng.Uniform(50, 95), Hex(0x8d6748), 9);
+        blobAt(rng.Uniform(0, N), rng.Uniform(0, N), rng.Uniform(50, 95), Hex(0x91694e), 9);
     for (int i = 0; i < 8; ++i)
-        blobAt(rng.Uniform(0, N), rng.Uniform(0, N), rng.Uniform(30, 60), Hex(0xa88058), 8);
+        blobAt(rng.Uniform(0, N), rng.Uniform(0, N), rng.Uniform(30, 60), Hex(0xa67d5a), 8);
     for (int i = 0; i < 10; ++i)
-        blobAt(rng.Uniform(0, N), rng.Uniform(0, N), rng.Uniform(18, 40), Hex(0x877a45), 8);
+        blobAt(rng.Uniform(0, N), rng.Uniform(0, N), rng.Uniform(18, 40), Hex(0x94804c), 8);
     // Short dry blades and pebbles.
     for (int i = 0; i < 70; ++i) {
         double x = rng.Uniform(0, N), y = rng.Uniform(0, N), h = rng.Uniform(5, 10),
