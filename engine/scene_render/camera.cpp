@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/scene_render/render_system.h"
 
 namespace eng {
 
@@ -33,6 +35,7 @@ Camera::~Camera() {
 }
 
 void Camera::OnEnable() {
+    GetGameObject()->GetWorld().System<RenderSystem>();  // a camera alone still clears the screen
     Forget(this);
     LiveCameras().push_back(this);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/scene_render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -36,6 +37,10 @@ void Canvas::OnDisable() {
 
 Canvas::~Canvas() {
     if (registered_) SystemOf(*this).RemoveCanvas(this);
+}
+
+UiSystem::UiSystem(World& world) {
+    world.System<RenderSystem>();
 }
 
 void UiSystem::AddCanvas(Canvas* canvas) {

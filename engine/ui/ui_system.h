@@ -26,7 +26,8 @@ class Selectable;
 
 class UiSystem : public WorldSystem {
   public:
-    explicit UiSystem(World& /*world*/) {}
+    // Makes sure the world has a render system: a screen of widgets alone is drawn too.
+    explicit UiSystem(World& world);
 
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
