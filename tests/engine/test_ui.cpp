@@ -250,6 +250,13 @@ TEST_F(UiTest, DrawsInHierarchyOrderWithGroupAlphaAndLabelsLast) {
     EXPECT_EQ(v[0].color, PackPremultiplied({1, 0, 0, 0.5f}));
     EXPECT_EQ(v[4].color, PackPremultiplied({0, 0, 1, 0.5f}));
     EXPECT_EQ(Gui::PendingLabels(), 0u);
+
+    // A canvas nested in another draws once, as part of the outer tree.
+    GameObject* inner = world_.CreateObject("Inner", screen);
+    inner->AddComponent<Canvas>();
+    Widget("Badge", {100, 100}, {10, 10}, inner);
+    Frame();
+    EXPECT_EQ(r.Stats().uiQuads, 3);
 }
 
 }  // namespace
