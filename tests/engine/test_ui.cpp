@@ -216,14 +216,42 @@ TEST_F(UiTest, ALabelPassesItsPressToItsButtonAndTheGameStillSeesThePointer) {
     EXPECT_FALSE(b->IsPressed());
 }
 
+TEST_F(UiTest, LooksFollowTheState) {
+    int clicks = 0;
+    Button* b = CountingButton("Play", {500, 1000}, {400, 200}, &clicks);
+    b->GetComponent<Image>()->color = {1, 1, 1, 1};
+    b->pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    b->disabledColor = {1, 1, 1, 0.25f};
+    const Renderer& r = world_.System<RenderSystem>().GetRenderer();
+    auto drawn = [&] { return r.FrameVertices().at(0).color; };
+    Frame();
+    EXPECT_EQ(drawn(), PackPremultiplied({1, 1, 1, 1}));
+    Input::BeginFrame();
+    Input::Press({250, 500});
+    Frame();
+    EXPECT_EQ(drawn(), PackPremultiplied(b->pressedColor));
+    Input::BeginFrame();
+    Input::Release({250, 500});
+    b->interactable = false;
+    Frame();
+    EXPECT_EQ(drawn(), PackPremultiplied(b->disabledColor));
+    EXPECT_EQ(clicks, 0) << "turned off before the release";
+}
+
 TEST_F(UiTest, ToggleFlipsAndTellsListenersOfChangesOnly) {
     Toggle* t = Widget("Sound", {500, 1000}, {200, 200})->AddComponent<Toggle>();
+    GameObject* tick = world_.CreateObject("Tick", t->GetGameObject());
+    t->checkmark = tick->AddComponent<Image>();
+    Frame();
+    EXPECT_FALSE(t->checkmark->Enabled()) << "the tick shows the value from the first frame";
     std::vector<bool> seen;
     t->onValueChanged.push_back([&](bool on) { seen.push_back(on); });
     Tap({250, 500});
-    Tap({250, 500});
+    EXPECT_TRUE(t->checkmark->Enabled());
+    Tap({250, 500});  // the tick covers the toggle now and passes the press on
     t->SetIsOn(false);
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(t->checkmark->Enabled());
 }
 
 TEST_F(UiTest, LocateWidgetGivesTheCentreOfActiveWidgetsInPixels) {
