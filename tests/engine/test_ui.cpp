@@ -6,7 +6,9 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/headless/script.h"
 #include "engine/scene_render/render_system.h"
+#include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/rect_transform.h"
@@ -261,6 +263,23 @@ TEST_F(UiTest, LocateWidgetGivesTheCentreOfActiveWidgetsInPixels) {
     w->SetActive(false);
     EXPECT_FALSE(LocateWidget("Shop").has_value());
     EXPECT_FALSE(LocateWidget("Missing").has_value());
+}
+
+TEST_F(UiTest, AScriptedTapByNameClicksThatButton) {
+    int clicks = 0;
+    CountingButton("Play", {700, 300}, {200, 100}, &clicks);
+    std::string error;
+    auto events = ParseScript("0.05 tap Play\n", &error);
+    ASSERT_TRUE(events.has_value());
+    ScriptPlayer player(std::move(*events));
+    player.SetWidgetLocator(LocateWidget);
+    for (int i = 0; i < 10; ++i) {
+        Input::BeginFrame();
+        player.Feed(Time::UnscaledNow());
+        Frame();
+    }
+    EXPECT_TRUE(player.Finished());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiTest, DrawsInHierarchyOrderWithGroupAlphaAndLabelsLast) {
