@@ -27,7 +27,7 @@ uint64_t SortKey(int layer, int order, float height) {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
-void Renderer::BeginFrame(glm::ivec2 viewport, const Camera& camera) {
+void Renderer::BeginFrame(glm::ivec2 viewport, const CameraView& camera) {
     viewport_ = glm::max(viewport, glm::ivec2(1));
     camera_ = camera;
     float aspect = static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y);

@@ -40,12 +40,12 @@ TEST(RenderBatchTest, DrawCallsBreakOnlyOnPageOrBlendChange) {
         d.blend = blend;
         r.DrawSprite(d);
     };
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     for (int i = 0; i < 50; ++i)
         draw(i % 2 ? sa : sb, i);  // two images, one page
     EXPECT_EQ(r.Build().batches, 1);
 
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     draw(sa, 0);
     draw(sbig, 1);
     draw(sb, 2);
@@ -58,7 +58,7 @@ TEST(RenderBatchTest, WorldSortsAndUiFollowsInSubmissionOrder) {
     Image image = Solid(4, 4, 1, "a");
     Sprite s = Whole(image, 4);
     Renderer r;
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     // Tag each quad by its x position, then read the built order back.
     auto world = [&](float x, int layer, int order, float height) {
         SpriteDraw d;
@@ -94,7 +94,7 @@ TEST(RenderBatchTest, BrokenImageIsNotDrawn) {
     Image empty{16, 16, {}, "missing.png", 0};
     Sprite sprite = Whole(empty, 16);
     Renderer r;
-    r.BeginFrame({10, 10}, Camera{});
+    r.BeginFrame({10, 10}, CameraView{});
     SpriteDraw d;
     d.sprite = &sprite;
     r.DrawSprite(d);
@@ -104,7 +104,7 @@ TEST(RenderBatchTest, BrokenImageIsNotDrawn) {
 
 TEST(RenderCoordinatesTest, ScreenAndWorldMapBothWays) {
     Renderer r;
-    Camera camera;
+    CameraView camera;
     camera.position = {4.0f, -2.0f};
     camera.size = 5.0f;
     r.BeginFrame({540, 960}, camera);
