@@ -9,6 +9,8 @@
 #include "engine/anim/controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/time/time.h"
@@ -35,8 +37,10 @@ constexpr float kArrowIconMargin = 1.0f;
 // The help box calls out when the leader is 4 units away, and goes 2.5 s after it opened.
 constexpr float kHelpBoxDistanceOpen = 4.0f;
 constexpr float kHelpBoxOpenLife = 2.5f;
-// A squad member and a stray touch when their feet are 1 unit apart.
-constexpr float kDetectionRadius = 1.0f;
+// A survivor's body is a 0.4-unit ball at its feet; its detection volume reaches 0.6 around
+// it, so a squad member picks up a stray when their feet are a unit apart.
+constexpr float kBodyRadius = 0.4f;
+constexpr float kDetectionRadius = 0.6f;
 // The survivors' frames: an 8-frame run cycle at 14 fps is one stride in about 0.6 s.
 constexpr int kSkinFps = 14;
 constexpr int kBloodBurstFps = 24;
@@ -142,8 +146,12 @@ const eng::Prefab& SurvivorTemplate() {
             player->PFB_FOOTPRINT = &FootprintTemplate();
             player->PFB_CARTOUCH = &CartouchTemplate();
             player->PFB_BLOOD_EFFECT_CENTER = &BloodBurstTemplate();
-            root.CreateChild("Detection")->AddComponent<SCR_PlayerDetectionTeamate>()->radius =
-                kDetectionRadius;
+            root.AddComponent<eng::SphereCollider>()->radius = kBodyRadius;
+            // One body: the detection volume never meets its own survivor.
+            root.AddComponent<eng::Rigidbody>()->isKinematic = true;
+            eng::GameObject* detection = root.CreateChild("Detection");
+            detection->AddComponent<eng::SphereCollider>()->radius = kDetectionRadius;
+            detection->AddComponent<SCR_PlayerDetectionTeamate>();
         }};
     return prefab;
 }
@@ -202,6 +210,7 @@ const eng::Prefab& CartouchTemplate() {
         "Cartouch", [](eng::GameObject& root) {
             root.GetTransform().SetLocalEulerAngles(kFlat);
             AddSprite(root, nullptr, kLayerBodyPart);
+            root.AddComponent<eng::Rigidbody>();
             root.AddComponent<SCR_Cartouch>()->sprites = Sprites(
                 {"Sprites/Weapons/Shell_0", "Sprites/Weapons/Shell_1", "Sprites/Weapons/Shell_2"});
         }};

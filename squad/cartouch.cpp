@@ -8,6 +8,7 @@
 
 void SCR_Cartouch::Awake() {
     spriteRenderer = GetGameObject()->GetComponent<eng::SpriteRenderer>();
+    rb = GetGameObject()->GetComponent<eng::Rigidbody>();
 }
 
 void SCR_Cartouch::Fly(float sign) {
@@ -16,7 +17,7 @@ void SCR_Cartouch::Fly(float sign) {
             sprites[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(sprites.size())))];
     const float vx = eng::Random::Range(START_SPEED_X_MIN, START_SPEED_X_MAX) * sign;
     const float vz = eng::Random::Range(START_SPEED_Z_MIN, START_SPEED_Z_MAX);
-    velocity = {vx, 0, vz};
+    if (eng::Rigidbody* body = rb.Get()) body->velocity = {vx, 0, vz};
     time = 0;
     bounceStep = FIRST_BOUNCE_TIME;
     nextBounceTime = FIRST_BOUNCE_TIME;
@@ -24,13 +25,15 @@ void SCR_Cartouch::Fly(float sign) {
 }
 
 void SCR_Cartouch::Bounce() {
-    velocity = {velocity.x * 0.25f, velocity.y, std::fabs(velocity.z * 0.25f)};
+    if (eng::Rigidbody* body = rb.Get()) {
+        const eng::Vec3 v = body->velocity;
+        body->velocity = {v.x * 0.25f, v.y, std::fabs(v.z * 0.25f)};
+    }
     gravityCoef *= 0.3f;
 }
 
 void SCR_Cartouch::FixedUpdate() {
-    velocity.z += gravityCoef * GRAVITY;
-    GetTransform().Translate(velocity * eng::Time::DeltaTime());
+    if (eng::Rigidbody* body = rb.Get()) body->velocity.z += gravityCoef * GRAVITY;
 }
 
 void SCR_Cartouch::Update() {

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
 
@@ -27,9 +28,7 @@ class SCR_Cartouch : public eng::Component {
 
     std::vector<const eng::Sprite*> sprites;  // designer data
     eng::Ref<eng::SpriteRenderer> spriteRenderer;
-    // The body's velocity, world units per second; the casing moves by it at every fixed step
-    // (until trigger physics gives the casing a rigid body of its own).
-    eng::Vec3 velocity{0};
+    eng::Ref<eng::Rigidbody> rb;  // its own body, which moves it
     float time = 0;
     float bounceStep = FIRST_BOUNCE_TIME;
     float nextBounceTime = FIRST_BOUNCE_TIME;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/gameplay.h"
 #include "core/tavrin_help.h"
 #include "engine/log/log.h"
+#include "engine/physics/collider.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 
@@ -31,18 +31,8 @@ void SCR_PlayerDetectionTeamate::OnContact(eng::GameObject* other) {
     squad->AddFollower(stray, GetGameObject()->GetComponentInParent<SCR_Player>());
 }
 
-void SCR_PlayerDetectionTeamate::Update() {
-    const SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance();
-    if (!squad || squad->unFolloweryet.empty()) return;
-    const SCR_Player* own = GetGameObject()->GetComponentInParent<SCR_Player>();
-    const eng::Vec3 here = GetTransform().Position();
-    // A copy: a contact takes the stray out of the list.
-    const std::vector<SCR_Player*> strays = squad->unFolloweryet;
-    for (SCR_Player* stray : strays) {
-        if (stray == own || !stray->GetGameObject()->ActiveInHierarchy()) continue;
-        if (GroundDistance(here, stray->GetTransform().Position()) <= radius)
-            OnContact(stray->GetGameObject());
-    }
+void SCR_PlayerDetectionTeamate::OnTriggerEnter(eng::Collider& other) {
+    OnContact(other.GetGameObject());
 }
 
 // ---- help box ---------------------------------------------------------------------------------

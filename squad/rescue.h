@@ -19,13 +19,9 @@ class SCR_Player;
 
 class SCR_PlayerDetectionTeamate : public eng::Component {
   public:
-    // Until trigger volumes are in the engine: the ground distance between the volume and a
-    // stray's feet that counts as a contact.
-    float radius = 0.9f;
-
-    // A contact began with `other`.
+    void OnTriggerEnter(eng::Collider& other);
+    // A contact began with `other`'s object.
     void OnContact(eng::GameObject* other);
-    void Update();
 };
 
 class SCR_HelpBox : public eng::Component {
