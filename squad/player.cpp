@@ -198,8 +198,10 @@ void SCR_Player::Update() {
         scale.x = speedX >= 0 ? 1.0f : -1.0f;
         t.SetLocalScale(scale);
     }
+    // A body stays where its death slide left it instead of snapping back to its feet.
+    if (playerState == AnimationState::DIE) return;
     UpdateTransformOfAnimation();
-    if (playerState == AnimationState::DIE || playerState == AnimationState::CELEB) return;
+    if (playerState == AnimationState::CELEB) return;
     if (!isInvisible) UpdateStateAnim(speedX, speedZ);
     const eng::Vec3 step = p - lastFootprintPosition;
     if (glm::dot(step, step) >= SQR_FOOTPRINT_DISTANCE) SpawnFootprint();
