@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/desktop/desktop_window.h"
+#include "engine/platform/desktop/frame_clock.h"
 #include "engine/render/font.h"
 #include "engine/resources/resources.h"
 #include "engine/scene_render/render_system.h"
@@ -71,22 +72,18 @@ int RunDesktop(const Options& options) {
         const auto captureFrames =
             std::max<long long>(1, std::llround(seconds / static_cast<double>(kCaptureFrame)));
         long long frame = 0;
-        auto last = Clock::now();
-        bool wasPaused = false;
+        eng::FrameClock frameClock(Clock::now());
         while (window->PollEvents()) {
             const auto frameStart = Clock::now();
             const bool paused = window->Paused() && !capture;
+            const float realDt = frameClock.Tick(frameStart, paused);
             if (paused) {
                 world.Frame(0.0f);
                 window->Present();
-                wasPaused = true;
                 std::this_thread::sleep_for(kPausedFrame);
                 continue;
             }
-            if (wasPaused) last = frameStart;  // measure from the resume, not from the pause
-            wasPaused = false;
-            float dt = capture ? kCaptureFrame : SecondsBetween(last, frameStart);
-            last = frameStart;
+            const float dt = capture ? kCaptureFrame : realDt;
             world.Frame(dt);
 
             if (capture && ++frame >= captureFrames) {

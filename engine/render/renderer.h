@@ -166,6 +166,7 @@ class Renderer {
     void PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2 origin, float height,
                     const Color& color, bool flipX, int layer, int order, BlendMode blend);
     const AtlasRegion* RegionOf(const Sprite& sprite);
+    void SortWorld();
     void PushUiQuad(const Quad& quad, int page, BlendMode blend);
     glm::vec2 PixelToClip(glm::vec2 pixel) const;
 
@@ -178,6 +179,7 @@ class Renderer {
 
     std::vector<Quad> worldQuads_;
     std::vector<SortEntry> worldOrder_;
+    std::vector<SortEntry> sortScratch_;
     std::vector<Quad> uiQuads_;
     std::vector<UiEntry> uiOrder_;
     std::vector<Vertex> vertices_;
