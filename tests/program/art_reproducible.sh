@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The committed art is exactly what the generator paints: repaint it into a temporary folder and
+# compare byte for byte (the data files other than the character list are not the painter's).
+# $1 is the duskpatrol binary; the painter is built next to it in the same build tree.
+set -euo pipefail
+artgen="$(dirname "$1")/../tools/art/dusk_artgen"
+resources="${DUSK_RESOURCES_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/resources}"
+[ -x "$artgen" ] || { echo "art_reproducible: no painter at $artgen" >&2; exit 1; }
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+"$artgen" "$out" >/dev/null
+diff -rq "$out/Characters" "$resources/Characters"
+diff -rq "$out/Sprites" "$resources/Sprites"
+cmp "$out/Datas/CharacterDatas.txt" "$resources/Datas/CharacterDatas.txt"
+echo "art_reproducible: resources match the painter"

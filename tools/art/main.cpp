@@ -1,0 +1,63 @@
+// dusk_artgen: paints the game's whole art set.
+//   dusk_artgen OUT_DIR                                  write every sprite under OUT_DIR
+//   dusk_artgen --contact-sheet OUT.png [--only PREFIX] [--thumb PX] [--width PX]
+//   dusk_artgen --list                                   print the sprite list as a markdown table
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tools/art/contact_sheet.h"
+#include "tools/art/painters.h"
+#include "tools/art/png_writer.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: dusk_artgen OUT_DIR\n"
+                 "       dusk_artgen --contact-sheet OUT.png [--only PREFIX] [--thumb PX] "
+                 "[--width PX]\n"
+                 "       dusk_artgen --list\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    std::string first = argv[1];
+    art::ArtSet set;
+    if (first == "--list") {
+        art::PaintAll(set);
+        std::fputs(set.ListMarkdown().c_str(), stdout);
+        return 0;
+    }
+    if (first != "--contact-sheet") {
+        art::PaintAll(set);
+        int failures = art::WriteArtSet(set, first);
+        std::printf("dusk_artgen: %zu sprites written to %s\n", set.Sprites().size(),
+                    first.c_str());
+        return failures == 0 ? 0 : 1;
+    }
+    if (argc < 3) return Usage();
+    std::string out = argv[2];
+    art::SheetOptions options;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        std::string key = argv[i], value = argv[i + 1];
+        if (key == "--only")
+            options.only = value;
+        else if (key == "--thumb")
+            options.thumb = std::atoi(value.c_str());
+        else if (key == "--width")
+            options.width = std::atoi(value.c_str());
+        else
+            return Usage();
+    }
+    art::PaintAll(set);
+    art::Surface sheet = art::RenderContactSheet(set, options);
+    if (!art::WritePng(sheet, out)) {
+        std::fprintf(stderr, "dusk_artgen: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
