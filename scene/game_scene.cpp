@@ -9,17 +9,18 @@
 #include "data/game_data.h"
 #include "data/modules.h"
 #include "data/progress.h"
+#include "enemies/enemy_spawner.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/store/store.h"
 #include "scene/scene_parts.h"
 #include "scene/scene_values.h"
+#include "scene/squad_report.h"
+#include "scene/squad_templates.h"
 #include "squad/controller.h"
-#include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "ui/character_shop.h"
-#include "ui/game_menu.h"
 #include "ui/ui_director.h"
 #include "world/camera_controller.h"
 
@@ -27,8 +28,8 @@ namespace game {
 namespace {
 
 // Sorting layers, back to front.
-const std::vector<std::string> kSortingLayers{"Ground",   "Default", "Character",
-                                              "BodyPart", "Effect",  "Foreground"};
+const std::vector<std::string> kSortingLayers{kLayerGround,   "Default",    kLayerCharacter,
+                                              kLayerBodyPart, kLayerMarker, "Foreground"};
 
 // The camera carries the zoom and the steering with its follow.
 eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
@@ -43,16 +44,6 @@ eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
     (*zoom)->durationZoom = values::kZoomDuration;
     cameraObject->AddComponent<SCR_Controller>();
     return cameraObject;
-}
-
-// The squad: its leader stands at the menu spot.
-void BuildSquad(eng::World& world) {
-    eng::GameObject* squadObject = world.CreateObject("PlayerSubSpawner");
-    auto* squad = squadObject->AddComponent<SCR_PlayerSubSpawner>();
-    eng::GameObject* leaderObject = world.CreateObject("Player");
-    leaderObject->SetTag("Player");
-    leaderObject->GetTransform().SetLocalPosition(SCR_GameMenu::PLAYER_MENU_POSITION);
-    squad->players.emplace_back(leaderObject->AddComponent<SCR_Player>());
 }
 
 // ---- the scene --------------------------------------------------------------------------------
@@ -70,7 +61,8 @@ void BuildMainScene(eng::World& world) {
     SCR_CameraController* zoom = nullptr;
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
-    BuildSquad(world);
+    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then
@@ -110,6 +102,7 @@ void FillReport(nlohmann::json& report) {
     report["runs"] = SCR_Gameplay::runs;
     report["victories"] = SCR_Gameplay::victories;
     report["defeats"] = SCR_Gameplay::defeats;
+    FillSquadReport(report);
 }
 
 }  // namespace game

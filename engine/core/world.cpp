@@ -21,6 +21,9 @@ World::World() : previous_(g_current) {
 }
 
 World::~World() {
+    // The whole scene goes: systems hear it as they do before a reload.
+    for (WorldSystem* s : systemOrder_)
+        s->SceneUnloading();
     while (!roots_.empty())
         DestroyNow(roots_.back());
     systemOrder_.clear();

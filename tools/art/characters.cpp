@@ -132,8 +132,8 @@ std::vector<Skin> Skins() {
 
 Pose Standing() {
     Pose p;
-    p.armNear = {8, 14};
-    p.armFar = {-8, 10};
+    p.armNear = {-5, 18};
+    p.armFar = {6, 12};
     p.legNear = {4, -2};
     p.legFar = {-4, 2};
     return p;
@@ -150,8 +150,8 @@ std::vector<Pose> Idle() {
         p.breathe = 0.035 * b;
         p.y = 0.6 * b;
         p.head = 2 * b + c;
-        p.armNear = {8 + 3 * c, 14 + 4 * b};
-        p.armFar = {-8 - 3 * c, 10 + 3 * b};
+        p.armNear = {-5 + 3 * c, 18 + 4 * b};
+        p.armFar = {6 - 3 * c, 12 + 3 * b};
         p.flutter = ph;
         p.eyes = i == 4 ? Eyes::Blink : Eyes::Open;
         out.push_back(p);

@@ -39,7 +39,7 @@ int CellLimit(const ArtSet& set, const std::string& folder, int thumb) {
 std::vector<Block> MakeBlocks(const ArtSet& set, const SheetOptions& o) {
     std::vector<Block> blocks;
     for (const Sprite& s : set.Sprites()) {
-        if (!o.only.empty() && s.path.rfind(o.only, 0) != 0) continue;
+        if (!o.only.empty() && s.path.find(o.only) == std::string::npos) continue;
         std::string folder = FolderOf(s.path);
         if (blocks.empty() || blocks.back().folder != folder) blocks.push_back({folder, {}, 0, 0});
         int limit = CellLimit(set, folder, o.thumb);

@@ -8,7 +8,7 @@
 namespace art {
 
 struct SheetOptions {
-    std::string only;  // keep sprites whose path starts with this (all when empty)
+    std::string only;  // keep sprites whose path contains this (all when empty)
     int thumb = 96;    // largest side of a cell's picture, in pixels
     int width = 2600;  // sheet width in pixels
 };

@@ -25,10 +25,10 @@ struct DogPose {
 };
 
 void DogLeg(cairo_t* cr, Vec hip, Limb l, double shade) {
-    Vec knee = hip + LimbDir(l.upper) * 12;
-    Vec paw = knee + LimbDir(l.upper + l.lower) * 13;
-    InkStroke(cr, {hip, knee, paw}, 7, Darker(kFur, shade));
-    Ellipse(cr, paw.x + 2, paw.y, 4.6, 3.2);
+    Vec knee = hip + LimbDir(l.upper) * 11;
+    Vec paw = knee + LimbDir(l.upper + l.lower) * 11.5;
+    InkStroke(cr, {hip, knee, paw}, 8.5, Darker(kFur, shade));
+    Ellipse(cr, paw.x + 2, paw.y, 5.2, 3.6);
     FillInk(cr, Darker(kFurDark, shade), 1.8);
 }
 
@@ -45,9 +45,9 @@ void DogHead(cairo_t* cr, const DogPose& p) {
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    Circle(cr, 0, 0, 11);
+    Circle(cr, 0, 0, 13);
     FillInk(cr, kFur);
-    RoundRect(cr, 4, -5, 22, 10, 5);  // snout
+    RoundRect(cr, 4, -5, 22, 11, 5);  // snout
     FillInk(cr, kFur);
     Ellipse(cr, 25, -3, 3.4, 2.8);
     FillInk(cr, Hex(0x2a1a20), 1.2);
@@ -85,7 +85,7 @@ void DogHead(cairo_t* cr, const DogPose& p) {
 }
 
 void DogBody(cairo_t* cr) {
-    Blob(cr, {{-26, -6}, {-10, -13}, {12, -13}, {26, -8}, {24, 6}, {6, 10}, {-14, 9}, {-27, 4}});
+    Blob(cr, {{-26, -7}, {-10, -15}, {12, -16}, {27, -10}, {26, 7}, {6, 11}, {-14, 10}, {-27, 4}});
     FillInk(cr, kFur);
     // Exposed ribs on the flank.
     Ellipse(cr, -2, 0, 9, 6);
@@ -196,7 +196,7 @@ std::vector<DogPose> DogAttack() {
 // Yelps, rears and rolls over onto its back, legs in the air.
 std::vector<DogPose> DogDie() {
     std::vector<DogPose> out;
-    const double turn[6] = {0, -20, -70, -140, -178, -180};
+    const double turn[6] = {0, -20, -50, -130, -178, -180};
     for (int i = 0; i < 6; ++i) {
         DogPose p;
         p.turn = turn[i];
@@ -263,7 +263,7 @@ void DrawDuck(cairo_t* cr, const DuckPose& p) {
     }
     cairo_save(cr);
     cairo_rotate(cr, Rad(p.tilt));
-    DuckWing(cr, -p.wing * 0.8 - 15, false);  // far wing
+    DuckWing(cr, p.wing * 0.8 - 15, false);  // far wing
     Blob(cr, {{-22, -6}, {-12, -12}, {6, -13}, {18, -8}, {19, 4}, {8, 12}, {-12, 11}, {-21, 3}});
     FillInk(cr, kDuckBody);
     Blob(cr, {{6, -12}, {17, -8}, {19, 3}, {12, 9}, {6, 0}});  // chest
@@ -309,7 +309,7 @@ void DrawDuck(cairo_t* cr, const DuckPose& p) {
         cairo_stroke(cr);
     }
     cairo_restore(cr);
-    DuckWing(cr, p.wing, p.wing < -20);
+    DuckWing(cr, p.wing, p.wing > 20);
     cairo_restore(cr);
     cairo_restore(cr);
 }
@@ -349,7 +349,7 @@ std::vector<DuckPose> DuckClose() {
         double ph = 2 * M_PI * i / 6, s = std::sin(ph);
         DuckPose p;
         p.tilt = -8 + 4 * s;
-        p.wing = -30 - 25 * s;
+        p.wing = 30 + 25 * s;
         p.bill = i % 2 == 0 ? 24 : 4;
         p.y = -5 * std::max(0.0, s);
         p.legs[0] = {10, -20 * std::max(0.0, s)};
@@ -368,7 +368,7 @@ std::vector<DuckPose> DuckFly() {
         p.flying = true;
         p.y = -22 + 3 * s;
         p.tilt = 12;
-        p.wing = -70 * (0.5 + 0.5 * s) + 10;
+        p.wing = 95 * (0.5 + 0.5 * s) - 30;
         p.head = -14;
         p.bill = 12;
         p.shadow = 0.65;
@@ -383,8 +383,8 @@ std::vector<DuckPose> DuckDie() {
     for (int i = 0; i < 6; ++i) {
         DuckPose p;
         p.turn = turn[i];
-        p.y = i < 2 ? -8.0 * i : 8;
-        p.wing = i < 3 ? -60 : -10;
+        p.y = i < 2 ? -8.0 * i : -10;
+        p.wing = i < 3 ? 60 : -10;
         p.bill = i < 3 ? 20 : 6;
         p.dead = i >= 2;
         p.legs[0] = {20, -10};

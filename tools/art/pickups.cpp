@@ -139,29 +139,29 @@ Surface FindingArrow() {
 Surface TutorialHand() {
     Canvas c(190, 230);
     cairo_t* cr = c.cr();
-    cairo_translate(cr, 70, 20);
-    const Color glove = Hex(0xffffff), shade = Hex(0xd8d4e4);
-    RoundRect(cr, -8, 0, 26, 90, 13);  // index finger
-    FillInk(cr, glove, 5);
-    Blob(cr, {{-30, 70},
-              {0, 58},
-              {60, 62},
-              {88, 80},
-              {92, 130},
-              {70, 170},
-              {10, 172},
-              {-22, 140},
-              {-46, 100}});
-    FillInk(cr, glove, 5);
-    for (int i = 0; i < 3; ++i) {  // folded fingers
-        RoundRect(cr, 20 + i * 22, 62, 24, 44, 12);
-        FillInk(cr, glove, 4);
-    }
-    Blob(cr, {{-46, 100}, {-62, 86}, {-56, 74}, {-30, 84}, {-16, 110}});  // thumb
-    FillInk(cr, glove, 5);
-    RoundRect(cr, 2, 160, 84, 30, 10);  // cuff
+    cairo_translate(cr, 75, 24);
+    cairo_rotate(cr, Rad(-12));
+    const Color glove = Hex(0xffffff), shade = Hex(0xdcd8ea);
+    RoundRect(cr, -8, 150, 78, 34, 12);  // cuff
     FillInk(cr, shade, 5);
-    InkStroke(cr, {{10, 14}, {10, 40}}, 5, Alpha(Hex(0xeeeaf6), 1), 0);
+    Blob(cr,
+         {{-14, 78}, {30, 66}, {74, 76}, {80, 120}, {66, 156}, {18, 160}, {-12, 140}, {-20, 104}});
+    FillInk(cr, glove, 5);
+    for (int i = 0; i < 3; ++i) {  // knuckles of the folded fingers
+        Circle(cr, 24 + i * 19, 80 + i * 4, 13);
+        FillInk(cr, glove, 4.5);
+    }
+    RoundRect(cr, -12, 0, 26, 100, 13);  // the pointing finger
+    FillInk(cr, glove, 5);
+    cairo_move_to(cr, -4, 84);
+    cairo_line_to(cr, 8, 84);
+    SetColor(cr, Alpha(kInk, 0.35));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    InkStroke(cr, {{-6, 126}, {-30, 98}}, 22, glove, 5);  // thumb
+    RoundRect(cr, 50, 96, 18, 48, 9);                     // shade on the back of the hand
+    SetColor(cr, Alpha(shade, 0.7));
+    cairo_fill(cr);
     return c.Take();
 }
 
@@ -177,7 +177,7 @@ void PaintPickups(ArtSet& set) {
     set.AddTrimmed("Sprites/Markers/HelpBox_Open", HelpBox(true));
     set.AddTrimmed("Sprites/Markers/FindingArrow", FindingArrow());
     set.Add("Sprites/Markers/Hand/TutorialHand", TutorialHand());
-    set.SetFolder("Sprites/Markers/Hand", {kPpu, 75.0 / 190.0, 1.0 - 24.0 / 230.0});
+    set.SetFolder("Sprites/Markers/Hand", {kPpu, 76.0 / 190.0, 1.0 - 26.0 / 230.0});
     set.Describe("Sprites/Pickups/Coin", "coin, face on");
     set.Describe("Sprites/Pickups/CoinSpin", "coin turning half a turn (loops)");
     set.Describe("Sprites/Effects/CoinSparkle", "sparkle when a coin is collected");

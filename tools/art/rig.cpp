@@ -7,7 +7,7 @@ namespace art {
 namespace {
 
 constexpr double kThigh = 14, kShin = 13, kLegW = 9.5;
-constexpr double kTorsoLen = 27, kTorsoW = 25;
+constexpr double kTorsoLen = 27, kTorsoW = 27;
 constexpr double kUpperArm = 12, kForearm = 11, kArmW = 7.5, kHandR = 4.6;
 constexpr double kHeadR = 21;
 constexpr double kHipY = -(kThigh + kShin + 3.5);
@@ -48,7 +48,7 @@ Joints Solve(const Look& look, const Pose& p) {
     j.len = kTorsoLen * (1 + p.breathe);
     const double w = TorsoWidth(look);
     j.headC = TorsoPoint(p, j.hip, {2, -j.len - kHeadR + 5});
-    j.shoulderNear = TorsoPoint(p, j.hip, {1.5, -j.len + 6});
+    j.shoulderNear = TorsoPoint(p, j.hip, {0, -j.len + 6});
     j.shoulderFar = TorsoPoint(p, j.hip, {-w * 0.18, -j.len + 6});
     SolveArm(p, j.shoulderNear, p.armNear, j.elbowNear, j.handNear);
     SolveArm(p, j.shoulderFar, p.armFar, j.elbowFar, j.handFar);

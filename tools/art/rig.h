@@ -69,7 +69,7 @@ std::vector<Pose> SampleKeys(const std::vector<Key>& keys, int n, bool loop = fa
 void DrawFigure(cairo_t* cr, const Look& look, const Pose& pose);
 
 // Pixel frame every figure is painted into before cropping; the feet stand on kFigureAnchor.
-inline constexpr int kFigureW = 480, kFigureH = 340;
+inline constexpr int kFigureW = 480, kFigureH = 380;
 inline constexpr Vec kFigureAnchor = {240, 296};
 inline constexpr double kFigureScale = 1.9;  // pixels per design unit
 inline constexpr double kFigurePixelsPerUnit = 170;

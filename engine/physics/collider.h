@@ -1,0 +1,118 @@
+#pragma once
+// Trigger volumes. Add one to a scene object and the physics world reports its contacts to every
+// component of that object that implements OnTriggerEnter / OnTriggerStay / OnTriggerExit
+// (3D) or OnTriggerEnter2D (2D). All sizes are in the object's local units and follow its
+// transform at every physics step. A collider takes part while it is enabled and its object is
+// active; switching either off ends its contacts at the next step.
+//
+// The three-dimensional world and the two-dimensional one are separate: a 2D collider only ever
+// touches 2D colliders. The 2D world is the ground plane: its x is world x, its y is world z.
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/physics/shapes.h"
+
+namespace eng {
+
+class PhysicsWorld;
+class Rigidbody;
+template <class C, class ShapeT>
+class TriggerSpace;
+
+// Where a collider sits in the physics world; serial is 0 while it is not registered.
+struct TriggerSlot {
+    PhysicsWorld* world = nullptr;
+    uint64_t serial = 0;
+    int32_t index = -1;
+};
+
+class Collider : public Component {
+  public:
+    // Kept for designer data; the engine treats every collider as a trigger (contacts are
+    // reported, bodies are never pushed apart).
+    bool isTrigger = true;
+
+    // The nearest rigid body on this object or one of its parents, or nullptr.
+    Rigidbody* AttachedRigidbody() const;
+    // The volume at the object's current placement.
+    virtual Shape WorldShape() const = 0;
+    Aabb WorldBounds() const { return Bounds(WorldShape()); }
+
+    // Registration with the physics world. A subclass that defines its own must call these.
+    void OnEnable();
+    void OnDisable();
+    void OnDestroy();
+
+  private:
+    friend class PhysicsWorld;
+    template <class, class>
+    friend class TriggerSpace;
+    TriggerSlot slot_;
+};
+
+// center and radius in local units; the radius scales by the largest axis scale.
+class SphereCollider : public Collider {
+  public:
+    Vec3 center{0};
+    float radius = 0.5f;
+    Shape WorldShape() const override;
+};
+
+// An oriented box: it turns and scales with the object.
+class BoxCollider : public Collider {
+  public:
+    Vec3 center{0};
+    Vec3 size{1};
+    Shape WorldShape() const override;
+};
+
+// height is the full length, caps included, along the local axis `direction` (0 x, 1 y, 2 z);
+// the height scales with that axis, the radius with the larger of the other two.
+class CapsuleCollider : public Collider {
+  public:
+    Vec3 center{0};
+    float radius = 0.5f;
+    float height = 2;
+    int direction = 1;
+    Shape WorldShape() const override;
+};
+
+// ---- 2D ---------------------------------------------------------------------------------------
+
+// A 2D collider reads its object as lying flat on the ground: local x along world x, local y
+// along world z, sizes scaled by the object's scale x and y, rotation ignored (2D boxes stay
+// axis-aligned). offset is in local units from the object's position.
+class Collider2D : public Component {
+  public:
+    bool isTrigger = true;
+    Vec2 offset{0};
+
+    virtual Shape2D WorldShape() const = 0;
+
+    void OnEnable();
+    void OnDisable();
+
+  protected:
+    // The offset point on the ground plane and the object's scale there.
+    void Placement(Vec2& center, Vec2& scale) const;
+
+  private:
+    friend class PhysicsWorld;
+    template <class, class>
+    friend class TriggerSpace;
+    TriggerSlot slot_;
+};
+
+class CircleCollider2D : public Collider2D {
+  public:
+    float radius = 0.5f;
+    Shape2D WorldShape() const override;
+};
+
+class BoxCollider2D : public Collider2D {
+  public:
+    Vec2 size{1};
+    Shape2D WorldShape() const override;
+};
+
+}  // namespace eng

@@ -1,0 +1,268 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/log/log.h"
+#include "engine/physics/rigidbody.h"
+
+namespace eng {
+namespace {
+
+template <class C>
+using TriggerHook = void (*)(Component*, C&);
+
+// Calls hook on every live component of object that implements it, with other; stops as soon as
+// still() says the contact has lost a side. False when it stopped early.
+template <class C, class Still>
+bool CallAll(GameObject* object, TriggerHook<C> ComponentHooks::*hook, C& other, Still&& still) {
+    const auto& components = object->Components();
+    // By index: a callback may add components to this very object.
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        const TriggerHook<C> call = c->Hooks().*hook;
+        if (!call || !c->IsActiveAndEnabled()) continue;
+        call(c, other);
+        if (!still()) return false;
+    }
+    return true;
+}
+
+const GameObject* RootOf(const GameObject* o) {
+    while (o->Parent())
+        o = o->Parent();
+    return o;
+}
+
+unsigned LayerIndex(int layer) {
+    return static_cast<unsigned>(layer) & 31u;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& /*world*/) {
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), ~0u);
+}
+
+// ---- layers and queries ----------------------------------------------------------------------
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        LogError("SetLayerCollision: layers are 0..31, got " + std::to_string(a) + " and " +
+                 std::to_string(b));
+        return;
+    }
+    const uint32_t bitA = 1u << a;
+    const uint32_t bitB = 1u << b;
+    if (collide) {
+        layerMasks_[a] |= bitB;
+        layerMasks_[b] |= bitA;
+    } else {
+        layerMasks_[a] &= ~bitB;
+        layerMasks_[b] &= ~bitA;
+    }
+}
+
+bool PhysicsWorld::LayerCollides(int a, int b) const {
+    return (layerMasks_[LayerIndex(a)] >> LayerIndex(b)) & 1u;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
+                                                   uint32_t layerMask) const {
+    std::vector<Collider*> out;
+    const Shape probe = MakeSphere(center, radius);
+    const Aabb probeBounds = Bounds(probe);
+    for (Collider* c : space3d_.Colliders()) {
+        if (!c || !((layerMask >> LayerIndex(c->GetGameObject()->Layer())) & 1u)) continue;
+        const Shape s = c->WorldShape();
+        if (Overlaps(probeBounds, Bounds(s)) && Overlap(probe, s)) out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<std::pair<Collider*, Collider*>> PhysicsWorld::Contacts() const {
+    std::vector<std::pair<Collider*, Collider*>> out;
+    for (const auto& k : space3d_.Contacts())
+        out.emplace_back(k.a.Get(), k.b.Get());
+    return out;
+}
+
+std::vector<std::pair<Collider2D*, Collider2D*>> PhysicsWorld::Contacts2D() const {
+    std::vector<std::pair<Collider2D*, Collider2D*>> out;
+    for (const auto& k : space2d_.Contacts())
+        out.emplace_back(k.a.Get(), k.b.Get());
+    return out;
+}
+
+// ---- bodies ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Rigidbody* body) {
+    body->world_ = this;
+    body->index_ = static_cast<int32_t>(bodies_.size());
+    bodies_.push_back(body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* body) {
+    if (body->index_ < 0) return;
+    bodies_[body->index_] = nullptr;
+    body->index_ = -1;
+    bodyHoles_ = true;
+}
+
+void PhysicsWorld::MoveBodies(float dt) {
+    if (bodyHoles_) {
+        size_t out = 0;
+        for (Rigidbody* b : bodies_) {
+            if (!b) continue;
+            b->index_ = static_cast<int32_t>(out);
+            bodies_[out++] = b;
+        }
+        bodies_.resize(out);
+        bodyHoles_ = false;
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Prefetch(bodies_, i, bodies_.size());
+        Rigidbody* b = bodies_[i];
+        if (b->isKinematic) continue;
+        Vec3 v = b->velocity;
+        if (b->useGravity) v += b->gravity * dt;
+        if (b->drag > 0) v *= 1.0f / (1.0f + b->drag * dt);
+        b->velocity = v;
+        if (v == Vec3(0)) continue;
+        Transform& t = b->GetTransform();
+        t.SetPosition(t.Position() + v * dt);
+    }
+}
+
+// ---- the step --------------------------------------------------------------------------------
+
+bool PhysicsWorld::Keeps(const Collider* a, const Collider* b) const {
+    const GameObject* oa = a->GetGameObject();
+    const GameObject* ob = b->GetGameObject();
+    if (oa == ob || !LayerCollides(oa->Layer(), ob->Layer())) return false;
+    // Colliders of one body live in one tree; only then is the (slower) body lookup needed.
+    if (RootOf(oa) != RootOf(ob)) return true;
+    const Rigidbody* body = a->AttachedRigidbody();
+    return !body || body != b->AttachedRigidbody();
+}
+
+bool PhysicsWorld::Keeps(const Collider2D* a, const Collider2D* b) const {
+    const GameObject* oa = a->GetGameObject();
+    const GameObject* ob = b->GetGameObject();
+    return oa != ob && LayerCollides(oa->Layer(), ob->Layer());
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    MoveBodies(dt);
+    // Every pair of both worlds is found before the first callback can move anything.
+    space3d_.Find(allPairs_, [this](const Collider* a, const Collider* b) { return Keeps(a, b); });
+    space2d_.Find(allPairs_,
+                  [this](const Collider2D* a, const Collider2D* b) { return Keeps(a, b); });
+    Deliver3D();
+    Deliver2D();
+}
+
+namespace {
+
+// One contact's callback: the first side's components hear it while both colliders stay, then
+// the second side's while its own collider stays. So a side that switches the other off ends the
+// contact for both, while a bullet that switches itself off still lets the enemy hear the hit.
+template <class Space, class C>
+void DeliverContact(const typename Space::Contact& k, TriggerHook<C> ComponentHooks::*hook,
+                    bool toA, bool toB) {
+    C* a = k.a.Get();
+    C* b = k.b.Get();
+    if (!a || !b) return;
+    if (toA)
+        CallAll(a->GetGameObject(), hook, *b, [&] {
+            return Space::Present(k.a, k.serialA) && (!toB || Space::Present(k.b, k.serialB));
+        });
+    if (toB && Space::Present(k.b, k.serialB))
+        CallAll(b->GetGameObject(), hook, *a, [&] { return Space::Present(k.b, k.serialB); });
+}
+
+}  // namespace
+
+void PhysicsWorld::Deliver3D() {
+    using Change = Space3D::Change;
+    for (const Space3D::Event& e : space3d_.Events()) {
+        const Space3D::Contact& k = e.contact;
+        const bool hasA = Space3D::Present(k.a, k.serialA);
+        const bool hasB = Space3D::Present(k.b, k.serialB);
+        switch (e.change) {
+            case Change::Enter:
+                // A contact that lost a side before its turn never began.
+                if (!hasA || !hasB) break;
+                space3d_.Keep(k);
+                DeliverContact<Space3D>(k, &ComponentHooks::triggerEnter, true, true);
+                break;
+            case Change::Stay:
+                // Kept even when a side has left, so the side still there hears the exit next.
+                space3d_.Keep(k);
+                if (hasA && hasB)
+                    DeliverContact<Space3D>(k, &ComponentHooks::triggerStay, true, true);
+                break;
+            case Change::Exit:
+                // A side that was there when the pairs were found and has gone since was switched
+                // off by an earlier callback: the exit waits for the next step.
+                if ((e.hadA && !hasA) || (e.hadB && !hasB)) {
+                    space3d_.Keep(k);
+                    break;
+                }
+                DeliverContact<Space3D>(k, &ComponentHooks::triggerExit, hasA, hasB);
+                break;
+        }
+    }
+    space3d_.Commit();
+}
+
+void PhysicsWorld::Deliver2D() {
+    // The game listens to 2D contacts only as they begin; the rest is bookkeeping.
+    using Change = Space2D::Change;
+    for (const Space2D::Event& e : space2d_.Events()) {
+        const Space2D::Contact& k = e.contact;
+        if (e.change == Change::Exit) continue;
+        if (e.change == Change::Stay) {
+            space2d_.Keep(k);
+            continue;
+        }
+        if (!Space2D::Present(k.a, k.serialA) || !Space2D::Present(k.b, k.serialB)) continue;
+        space2d_.Keep(k);
+        DeliverContact<Space2D>(k, &ComponentHooks::triggerEnter2D, true, true);
+    }
+    space2d_.Commit();
+}
+
+// ---- destruction and scene loads -------------------------------------------------------------
+
+void PhysicsWorld::Destroyed(Collider* dying) {
+    // Runs inside the destruction at the end of the frame: the collider is switched off but its
+    // memory is still there, so its partners can be told which collider left.
+    auto& contacts = space3d_.Contacts();
+    auto involves = [dying](const Space3D::Contact& k) {
+        return k.a.Get() == dying || k.b.Get() == dying;
+    };
+    if (std::none_of(contacts.begin(), contacts.end(), involves)) return;
+    std::vector<Space3D::Contact> ending;
+    for (const auto& k : contacts)
+        if (involves(k)) ending.push_back(k);
+    contacts.erase(std::remove_if(contacts.begin(), contacts.end(), involves), contacts.end());
+    if (silent_) return;
+    for (const auto& k : ending) {
+        const bool dyingIsA = k.a.Get() == dying;
+        const Ref<Collider>& other = dyingIsA ? k.b : k.a;
+        const uint64_t serial = dyingIsA ? k.serialB : k.serialA;
+        if (!Space3D::Present(other, serial)) continue;
+        CallAll(other->GetGameObject(), &ComponentHooks::triggerExit, *dying,
+                [&] { return Space3D::Present(other, serial); });
+    }
+}
+
+void PhysicsWorld::SceneUnloading() {
+    silent_ = true;
+}
+
+void PhysicsWorld::AfterUpdate(float /*dt*/) {
+    silent_ = false;
+}
+
+}  // namespace eng

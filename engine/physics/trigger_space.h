@@ -1,0 +1,171 @@
+#pragma once
+// Inside the physics world: the registered colliders of one world (3D or 2D), their shapes at
+// the current step, the contacts found and how they changed since the previous step. The physics
+// world decides what to call; this keeps the bookkeeping both worlds share.
+//
+// Colliders are identified by their registration serial, a number handed out each time a
+// collider is switched on. Colliders are kept in serial order (new ones append, leavers leave a
+// hole closed at the next step), so contacts sort by serial and callbacks come in the same order
+// in every run of the same seed. A collider switched off and on again gets a new serial, so its
+// old contacts end and new ones begin, exactly as if it had left and come back.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/physics/broad_phase.h"
+
+namespace eng {
+
+class PhysicsWorld;
+
+// Colliders, bodies and their objects are scattered on the heap; a step walks thousands of them,
+// so it asks for the memory of the ones a few places ahead while it works on this one.
+template <class T>
+inline void Prefetch(const std::vector<T*>& items, size_t i, size_t n) {
+    if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
+    if (i + 4 < n && items[i + 4]) {
+        const char* t = reinterpret_cast<const char*>(&items[i + 4]->GetTransform());
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+    }
+}
+
+template <class C, class ShapeT>
+class TriggerSpace {
+  public:
+    // Two colliders that overlapped at a step; a registered before b.
+    struct Contact {
+        uint64_t serialA;
+        uint64_t serialB;
+        Ref<C> a;
+        Ref<C> b;
+        bool Before(const Contact& o) const {
+            return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
+        }
+    };
+    enum class Change : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        Change change;
+        bool hadA;  // the side was still registered when the pairs were found
+        bool hadB;
+        Contact contact;
+    };
+
+    void Add(C* c, PhysicsWorld* world) {
+        c->slot_.world = world;
+        c->slot_.serial = ++lastSerial_;
+        c->slot_.index = static_cast<int32_t>(colliders_.size());
+        colliders_.push_back(c);
+        ++live_;
+    }
+
+    void Remove(C* c) {
+        if (c->slot_.index < 0) return;
+        colliders_[c->slot_.index] = nullptr;
+        c->slot_.index = -1;
+        c->slot_.serial = 0;
+        holes_ = true;
+        --live_;
+    }
+
+    // The collider behind ref, still registered under the same serial.
+    static bool Present(const Ref<C>& ref, uint64_t serial) {
+        const C* c = ref.Get();
+        return c && c->slot_.serial == serial;
+    }
+
+    // Shapes of every registered collider, the overlapping pairs that keep(a, b) accepts, and
+    // the changes against the previous step's contacts, in contact order.
+    template <class Keep>
+    void Find(bool allPairs, Keep&& keep) {
+        Compact();
+        const size_t n = colliders_.size();
+        shapes_.resize(n);
+        bounds_.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            Prefetch(colliders_, i, n);
+            shapes_[i] = colliders_[i]->WorldShape();
+            bounds_[i] = Bounds(shapes_[i]);
+        }
+        candidates_.clear();
+        if (allPairs) {
+            BroadPhase::FindPairsBruteForce(bounds_, candidates_);
+        } else {
+            broad_.FindPairs(bounds_, candidates_);
+        }
+        found_.clear();
+        for (const IndexPair& p : candidates_) {
+            C* a = colliders_[p.a];
+            C* b = colliders_[p.b];
+            if (!keep(a, b) || !Overlap(shapes_[p.a], shapes_[p.b])) continue;
+            found_.push_back({a->slot_.serial, b->slot_.serial, Ref<C>(a), Ref<C>(b)});
+        }
+        std::sort(found_.begin(), found_.end(),
+                  [](const Contact& x, const Contact& y) { return x.Before(y); });
+        Classify();
+    }
+
+    const std::vector<Event>& Events() const { return events_; }
+    // While delivering: this contact goes on to the next step.
+    void Keep(const Contact& c) { next_.push_back(c); }
+    // After delivering: the kept contacts become the current ones.
+    void Commit() {
+        contacts_.swap(next_);
+        next_.clear();
+    }
+
+    std::vector<Contact>& Contacts() { return contacts_; }
+    const std::vector<Contact>& Contacts() const { return contacts_; }
+    const std::vector<C*>& Colliders() const { return colliders_; }  // may hold nullptr holes
+    size_t Count() const { return live_; }
+
+  private:
+    void Compact() {
+        if (!holes_) return;
+        size_t out = 0;
+        for (C* c : colliders_) {
+            if (!c) continue;
+            c->slot_.index = static_cast<int32_t>(out);
+            colliders_[out++] = c;
+        }
+        colliders_.resize(out);
+        holes_ = false;
+    }
+
+    void Classify() {
+        events_.clear();
+        size_t i = 0;
+        size_t j = 0;
+        while (i < contacts_.size() || j < found_.size()) {
+            const bool prevFirst =
+                j == found_.size() || (i < contacts_.size() && contacts_[i].Before(found_[j]));
+            if (prevFirst) {
+                const Contact& k = contacts_[i++];
+                const bool hadA = Present(k.a, k.serialA);
+                const bool hadB = Present(k.b, k.serialB);
+                if (hadA || hadB) events_.push_back({Change::Exit, hadA, hadB, k});
+            } else if (i == contacts_.size() || found_[j].Before(contacts_[i])) {
+                events_.push_back({Change::Enter, true, true, found_[j++]});
+            } else {
+                events_.push_back({Change::Stay, true, true, found_[j++]});
+                ++i;
+            }
+        }
+    }
+
+    std::vector<C*> colliders_;
+    size_t live_ = 0;
+    bool holes_ = false;
+    uint64_t lastSerial_ = 0;
+    std::vector<ShapeT> shapes_;
+    std::vector<Aabb> bounds_;
+    std::vector<IndexPair> candidates_;
+    std::vector<Contact> found_;
+    std::vector<Contact> contacts_;
+    std::vector<Contact> next_;
+    std::vector<Event> events_;
+    BroadPhase broad_;
+};
+
+}  // namespace eng
