@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/desktop/desktop_window.h"
+#include "engine/platform/desktop/frame_clock.h"
 #include "engine/render/font.h"
 #include "engine/resources/resources.h"
 #include "engine/scene_render/render_system.h"
@@ -29,15 +30,24 @@ float SecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<float>(b - a).count();
 }
 
-// Waits out the rest of the frame when the game asks for a lower rate than vsync gives (or
-// when there is no vsync, as with the offscreen driver).
-void Pace(Clock::time_point frameStart) {
-    int fps = eng::Time::TargetFrameRate();
-    if (fps <= 0) return;
-    auto due = frameStart + std::chrono::duration_cast<Clock::duration>(
-                                std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(due);
-}
+// Keeps the game at its target frame rate when that is lower than vsync gives (a fast monitor)
+// or when there is no vsync (the offscreen driver). Frames are due on a fixed schedule, so the
+// rate averages out right even when vsync rounds single frames up; a long stall restarts it.
+class Pacer {
+  public:
+    void Wait() {
+        int fps = eng::Time::TargetFrameRate();
+        if (fps <= 0) return;
+        auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto now = Clock::now();
+        due_ = (due_ == Clock::time_point{} || now - due_ > period) ? now + period : due_ + period;
+        std::this_thread::sleep_until(due_);
+    }
+
+  private:
+    Clock::time_point due_{};
+};
 
 void LoadDefaultFont() {
     auto font = eng::Font::Load((eng::ResourceRoot() / "Fonts/DejaVuSans-Bold.ttf").string());
@@ -71,22 +81,19 @@ int RunDesktop(const Options& options) {
         const auto captureFrames =
             std::max<long long>(1, std::llround(seconds / static_cast<double>(kCaptureFrame)));
         long long frame = 0;
-        auto last = Clock::now();
-        bool wasPaused = false;
+        eng::FrameClock frameClock(Clock::now());
+        Pacer pacer;
         while (window->PollEvents()) {
             const auto frameStart = Clock::now();
             const bool paused = window->Paused() && !capture;
+            const float realDt = frameClock.Tick(frameStart, paused);
             if (paused) {
                 world.Frame(0.0f);
                 window->Present();
-                wasPaused = true;
                 std::this_thread::sleep_for(kPausedFrame);
                 continue;
             }
-            if (wasPaused) last = frameStart;  // measure from the resume, not from the pause
-            wasPaused = false;
-            float dt = capture ? kCaptureFrame : SecondsBetween(last, frameStart);
-            last = frameStart;
+            const float dt = capture ? kCaptureFrame : realDt;
             world.Frame(dt);
 
             if (capture && ++frame >= captureFrames) {
@@ -96,7 +103,7 @@ int RunDesktop(const Options& options) {
             window->Present();
             if (!capture && seconds > 0 && SecondsBetween(wallStart, Clock::now()) >= seconds)
                 break;
-            Pace(frameStart);
+            pacer.Wait();
         }
         render.GetRenderer().ReleaseGpu();
     }

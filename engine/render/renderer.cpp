@@ -37,7 +37,7 @@ void Renderer::BeginFrame(glm::ivec2 viewport, const CameraView& camera) {
     worldOrder_.clear();
     uiQuads_.clear();
     uiOrder_.clear();
-    lastImage_ = nullptr;
+    regionCache_.fill({});
 }
 
 glm::vec2 Renderer::CanvasSize() const {
@@ -61,12 +61,12 @@ glm::vec2 Renderer::PixelToClip(glm::vec2 pixel) const {
 
 const AtlasRegion* Renderer::RegionOf(const Sprite& sprite) {
     if (sprite.image == nullptr) return nullptr;
-    // Consecutive sprites mostly share an image; skip the hash lookup then.
-    if (sprite.image != lastImage_) {
-        lastImage_ = sprite.image;
-        lastRegion_ = &atlas_.AddImage(*sprite.image);
-    }
-    return lastRegion_->page < 0 ? nullptr : lastRegion_;
+    // A frame draws a handful of images over and over: a small table keyed by the image's
+    // address answers most lookups without the atlas's hash map.
+    auto key = reinterpret_cast<uintptr_t>(sprite.image);
+    CachedRegion& slot = regionCache_[(key >> 4 ^ key >> 10) & (kRegionCacheSize - 1)];
+    if (slot.image != sprite.image) slot = {sprite.image, &atlas_.AddImage(*sprite.image)};
+    return slot.region->page < 0 ? nullptr : slot.region;
 }
 
 void Renderer::DrawSprite(const SpriteDraw& draw) {
@@ -200,10 +200,42 @@ void Renderer::DrawUiImage(const UiImage& image) {
     PushUiQuad(q, region->page, BlendMode::Alpha);
 }
 
+// A stable radix sort on the key, a byte at a time from the lowest: entries arrive in
+// submission order, so ties keep it. Bytes that every entry shares (most of the layer and order
+// bits in a frame) are skipped, so a typical frame takes four or five passes over the entries,
+// several times faster than a comparison sort at thousands of sprites.
+void Renderer::SortWorld() {
+    const size_t n = worldOrder_.size();
+    if (n < 64) {
+        std::stable_sort(worldOrder_.begin(), worldOrder_.end(),
+                         [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
+        return;
+    }
+    std::array<std::array<uint32_t, 256>, 8> counts{};
+    for (const SortEntry& e : worldOrder_)
+        for (size_t b = 0; b < 8; ++b)
+            ++counts[b][(e.key >> (8 * b)) & 0xFF];
+    sortScratch_.resize(n);
+    SortEntry* from = worldOrder_.data();
+    SortEntry* to = sortScratch_.data();
+    for (size_t b = 0; b < 8; ++b) {
+        auto& count = counts[b];
+        if (count[(from[0].key >> (8 * b)) & 0xFF] == n) continue;  // one value: nothing moves
+        uint32_t sum = 0;
+        for (uint32_t& c : count) {
+            uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].key >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != worldOrder_.data()) std::memcpy(worldOrder_.data(), from, n * sizeof(SortEntry));
+}
+
 const FrameStats& Renderer::Build() {
-    std::sort(worldOrder_.begin(), worldOrder_.end(), [](const SortEntry& a, const SortEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
-    });
+    SortWorld();
     vertices_.resize((worldQuads_.size() + uiQuads_.size()) * 4);
     batches_.clear();
     auto extend = [this](int page, BlendMode blend, size_t quad) {

@@ -166,6 +166,7 @@ class Renderer {
     void PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2 origin, float height,
                     const Color& color, bool flipX, int layer, int order, BlendMode blend);
     const AtlasRegion* RegionOf(const Sprite& sprite);
+    void SortWorld();
     void PushUiQuad(const Quad& quad, int page, BlendMode blend);
     glm::vec2 PixelToClip(glm::vec2 pixel) const;
 
@@ -178,14 +179,19 @@ class Renderer {
 
     std::vector<Quad> worldQuads_;
     std::vector<SortEntry> worldOrder_;
+    std::vector<SortEntry> sortScratch_;
     std::vector<Quad> uiQuads_;
     std::vector<UiEntry> uiOrder_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     FrameStats stats_;
 
-    const Image* lastImage_ = nullptr;
-    const AtlasRegion* lastRegion_ = nullptr;
+    struct CachedRegion {
+        const Image* image = nullptr;
+        const AtlasRegion* region = nullptr;
+    };
+    static constexpr size_t kRegionCacheSize = 64;
+    std::array<CachedRegion, kRegionCacheSize> regionCache_{};
 };
 
 }  // namespace eng

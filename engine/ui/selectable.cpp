@@ -31,6 +31,11 @@ void Button::Click() {
         if (handler) handler();
 }
 
+void Toggle::ApplyLook() {
+    Selectable::ApplyLook();
+    if (checkmark && checkmark->Enabled() != isOn_) checkmark->SetEnabled(isOn_);
+}
+
 void Toggle::SetIsOn(bool on) {
     if (checkmark) checkmark->SetEnabled(on);
     if (on == isOn_) return;

@@ -37,7 +37,8 @@ class Selectable : public Component {
   protected:
     friend class UiSystem;
     virtual void Click() = 0;
-    void ApplyLook();
+    // Shows the state: normal, pressed or disabled.
+    virtual void ApplyLook();
 
     bool pressed_ = false;
     bool groupsAllow_ = true;
@@ -65,6 +66,7 @@ class Toggle : public Selectable {
 
   protected:
     void Click() override { SetIsOn(!isOn_); }
+    void ApplyLook() override;
 
   private:
     bool isOn_ = false;

@@ -53,7 +53,14 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
 }
 
 std::vector<Canvas*> UiSystem::Ordered() const {
-    std::vector<Canvas*> order = canvases_;
+    // A canvas inside another is drawn as part of the outer one's tree, not twice.
+    std::vector<Canvas*> order;
+    for (Canvas* canvas : canvases_) {
+        const GameObject* p = canvas->GetGameObject()->Parent();
+        while (p && p->GetComponent<Canvas>() == nullptr)
+            p = p->Parent();
+        if (p == nullptr) order.push_back(canvas);
+    }
     std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });

@@ -1,4 +1,6 @@
 // The renderer's CPU half: sorting, batching and coordinates, built without a GL context.
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,49 @@ TEST(RenderBatchTest, BrokenImageIsNotDrawn) {
     r.DrawSprite(d);
     EXPECT_EQ(r.Build().worldQuads, 0);
     SetLogEcho(true);
+}
+
+// Thousands of sprites take the radix path: the order must equal a stable sort by layer, order
+// and height, negative values and ties included.
+TEST(RenderBatchTest, LargeFramesSortLikeAStableSortByLayerOrderAndHeight) {
+    Image image = Solid(4, 4, 9, "many");
+    Sprite sprite = Whole(image, 4);
+    struct Item {
+        int layer, order;
+        float height;
+        int id;
+    };
+    std::mt19937 rng(11);
+    std::vector<Item> items;
+    for (int i = 0; i < 3000; ++i)
+        items.push_back({static_cast<int>(rng() % 3) - 1, static_cast<int>(rng() % 7) - 3,
+                         static_cast<float>(static_cast<int>(rng() % 9) - 4) * 0.5f, i});
+    Renderer r;
+    r.BeginFrame({100, 100}, CameraView{});
+    for (const Item& it : items) {
+        SpriteDraw d;
+        d.sprite = &sprite;
+        d.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, it.height, 0));
+        d.sortingLayer = it.layer;
+        d.orderInLayer = it.order;
+        // The id rides in the colour: red and green bytes.
+        d.color = {static_cast<float>(it.id % 256) / 255.0f,
+                   static_cast<float>(it.id / 256) / 255.0f, 0.0f, 1.0f};
+        r.DrawSprite(d);
+    }
+    r.Build();
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.height < b.height;
+    });
+    const auto& v = r.FrameVertices();
+    ASSERT_EQ(v.size(), items.size() * 4);
+    for (size_t i = 0; i < items.size(); ++i) {
+        uint32_t c = v[i * 4].color;
+        int id = static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) * 256);
+        ASSERT_EQ(id, items[i].id) << "at position " << i;
+    }
 }
 
 TEST(RenderCoordinatesTest, ScreenAndWorldMapBothWays) {

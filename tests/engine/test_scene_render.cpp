@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/font.h"
@@ -12,6 +13,7 @@
 #include "engine/scene_render/render_system.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/widgets.h"
 
 namespace eng {
 namespace {
@@ -109,6 +111,28 @@ TEST_F(SceneRender, TrailClearsAndBurstEmitsAtTheObject) {
     EXPECT_EQ(burst->particles.Count(), 7u);
     world_.Frame(1.0f / 60.0f);
     EXPECT_EQ(System().Stats().worldQuads, 7) << "one point after a clear makes no ribbon yet";
+}
+
+TEST_F(SceneRender, AnimatorDrivesSpriteRenderersAndImages) {
+    Image other = White();
+    Sprite second = Whole(other);
+    auto clip = std::make_shared<Clip>("Blink", 1.0f);
+    clip->SpriteKeys("Body", {{0, &sprite_}, {0.5f, &second}})
+        .AlphaKeys("Body", {{0, 1}, {1, 0}})
+        .AlphaKeys("Icon", {{0, 1}, {1, 0}});
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddState("Blink", clip);
+    GameObject* root = world_.CreateObject("root");
+    auto* body = root->CreateChild("Body")->AddComponent<SpriteRenderer>();
+    body->color = {0.5f, 0.5f, 0.5f, 1};
+    auto* icon = root->CreateChild("Icon")->AddComponent<ui::Image>();
+    root->AddComponent<Animator>(ctrl);
+    for (int i = 0; i < 36; ++i)
+        world_.Frame(1.0f / 60.0f);
+    EXPECT_EQ(body->sprite, &second);
+    EXPECT_NEAR(body->color.a, 0.4f, 1e-3f);
+    EXPECT_EQ(body->color.r, 0.5f) << "alpha keeps the colour";
+    EXPECT_NEAR(icon->color.a, 0.4f, 1e-3f);
 }
 
 struct Overlay : Component {

@@ -6,7 +6,9 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/headless/script.h"
 #include "engine/scene_render/render_system.h"
+#include "engine/time/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/rect_transform.h"
@@ -216,14 +218,42 @@ TEST_F(UiTest, ALabelPassesItsPressToItsButtonAndTheGameStillSeesThePointer) {
     EXPECT_FALSE(b->IsPressed());
 }
 
+TEST_F(UiTest, LooksFollowTheState) {
+    int clicks = 0;
+    Button* b = CountingButton("Play", {500, 1000}, {400, 200}, &clicks);
+    b->GetComponent<Image>()->color = {1, 1, 1, 1};
+    b->pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    b->disabledColor = {1, 1, 1, 0.25f};
+    const Renderer& r = world_.System<RenderSystem>().GetRenderer();
+    auto drawn = [&] { return r.FrameVertices().at(0).color; };
+    Frame();
+    EXPECT_EQ(drawn(), PackPremultiplied({1, 1, 1, 1}));
+    Input::BeginFrame();
+    Input::Press({250, 500});
+    Frame();
+    EXPECT_EQ(drawn(), PackPremultiplied(b->pressedColor));
+    Input::BeginFrame();
+    Input::Release({250, 500});
+    b->interactable = false;
+    Frame();
+    EXPECT_EQ(drawn(), PackPremultiplied(b->disabledColor));
+    EXPECT_EQ(clicks, 0) << "turned off before the release";
+}
+
 TEST_F(UiTest, ToggleFlipsAndTellsListenersOfChangesOnly) {
     Toggle* t = Widget("Sound", {500, 1000}, {200, 200})->AddComponent<Toggle>();
+    GameObject* tick = world_.CreateObject("Tick", t->GetGameObject());
+    t->checkmark = tick->AddComponent<Image>();
+    Frame();
+    EXPECT_FALSE(t->checkmark->Enabled()) << "the tick shows the value from the first frame";
     std::vector<bool> seen;
     t->onValueChanged.push_back([&](bool on) { seen.push_back(on); });
     Tap({250, 500});
-    Tap({250, 500});
+    EXPECT_TRUE(t->checkmark->Enabled());
+    Tap({250, 500});  // the tick covers the toggle now and passes the press on
     t->SetIsOn(false);
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(t->checkmark->Enabled());
 }
 
 TEST_F(UiTest, LocateWidgetGivesTheCentreOfActiveWidgetsInPixels) {
@@ -233,6 +263,23 @@ TEST_F(UiTest, LocateWidgetGivesTheCentreOfActiveWidgetsInPixels) {
     w->SetActive(false);
     EXPECT_FALSE(LocateWidget("Shop").has_value());
     EXPECT_FALSE(LocateWidget("Missing").has_value());
+}
+
+TEST_F(UiTest, AScriptedTapByNameClicksThatButton) {
+    int clicks = 0;
+    CountingButton("Play", {700, 300}, {200, 100}, &clicks);
+    std::string error;
+    auto events = ParseScript("0.05 tap Play\n", &error);
+    ASSERT_TRUE(events.has_value());
+    ScriptPlayer player(std::move(*events));
+    player.SetWidgetLocator(LocateWidget);
+    for (int i = 0; i < 10; ++i) {
+        Input::BeginFrame();
+        player.Feed(Time::UnscaledNow());
+        Frame();
+    }
+    EXPECT_TRUE(player.Finished());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiTest, DrawsInHierarchyOrderWithGroupAlphaAndLabelsLast) {
@@ -250,6 +297,13 @@ TEST_F(UiTest, DrawsInHierarchyOrderWithGroupAlphaAndLabelsLast) {
     EXPECT_EQ(v[0].color, PackPremultiplied({1, 0, 0, 0.5f}));
     EXPECT_EQ(v[4].color, PackPremultiplied({0, 0, 1, 0.5f}));
     EXPECT_EQ(Gui::PendingLabels(), 0u);
+
+    // A canvas nested in another draws once, as part of the outer tree.
+    GameObject* inner = world_.CreateObject("Inner", screen);
+    inner->AddComponent<Canvas>();
+    Widget("Badge", {100, 100}, {10, 10}, inner);
+    Frame();
+    EXPECT_EQ(r.Stats().uiQuads, 3);
 }
 
 }  // namespace
