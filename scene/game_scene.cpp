@@ -46,6 +46,13 @@ eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
     return cameraObject;
 }
 
+// The squad manager makes its first survivor, the leader, at the menu spot. The enemy spawner
+// lends the blood of a knock-back to every death slide.
+void BuildSquad(eng::World& world) {
+    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
+}
+
 // ---- the scene --------------------------------------------------------------------------------
 
 void BuildMainScene(eng::World& world) {
@@ -61,8 +68,7 @@ void BuildMainScene(eng::World& world) {
     SCR_CameraController* zoom = nullptr;
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
-    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
-    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
+    BuildSquad(world);
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then
