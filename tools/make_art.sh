@@ -16,3 +16,4 @@ awk -v list=build/debug/sprite-list.md '
   /<!-- \/sprite-list -->/ { skip = 0 }
   !skip { print }' docs/art.md >build/debug/art.md.new
 mv build/debug/art.md.new docs/art.md
+build/debug/tools/art/dusk_artgen --preview docs/art-preview.png

@@ -118,7 +118,7 @@ TEST(ArtSet, EveryImageDecodesAndEverySpriteSettingIsSane) {
 }
 
 // A survivor stands about 1.2 world units tall; the game's camera and colliders assume it.
-TEST(ArtSet, SurvivorsAreAboutOneAndAHalfCoinsTall) {
+TEST(ArtSet, SurvivorsAndCoinsHaveTheirWorldSizes) {
     const fs::path dir = kRoot / "Characters" / "Default" / "Idle";
     const auto settings = nlohmann::json::parse(ReadText(dir / "_sprite.json"));
     const double ppu = settings["pixelsPerUnit"];

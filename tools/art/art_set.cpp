@@ -44,6 +44,12 @@ std::string Number(double v) {
 
 }  // namespace
 
+std::string Lowercase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 Surface Crop(const Surface& image, int x, int y, int w, int h) {
     Canvas c(w, h);
     cairo_set_source_surface(c.cr(), image.get(), -x, -y);

@@ -52,6 +52,9 @@ class ArtSet {
     std::map<std::string, int> animations_;  // folder -> frame count
 };
 
+// The text in lower case (ASCII), for descriptions built from part names.
+std::string Lowercase(std::string text);
+
 // Copies the rectangle out of an image (pixels outside the image come out clear).
 Surface Crop(const Surface& image, int x, int y, int w, int h);
 

@@ -10,7 +10,7 @@ namespace art {
 namespace {
 
 constexpr double kPpu = kFigurePixelsPerUnit;
-constexpr Color kGunMetal = Hex(0x3d4252), kGunDark = Hex(0x262a36), kWood = Hex(0x9a5a2e);
+constexpr Color kGunMetal = Hex(0x525c74), kGunDark = Hex(0x2e3342), kWood = Hex(0xb86a30);
 constexpr Color kBrass = Hex(0xf0b83a);
 
 // Guns are painted around their grip, which sits at the centre of the picture: the default pivot
@@ -26,23 +26,41 @@ Surface GunCanvas(double halfW, double halfH, void (*draw)(cairo_t*)) {
 }
 
 void Rifle(cairo_t* cr) {
-    RoundRect(cr, -22, -4, 14, 9, 2.5);  // stock
+    Polygon(cr, {{-34, -5}, {-12, -5}, {-12, 4}, {-32, 9}});  // stock
     FillInk(cr, kWood);
-    Polygon(cr, {{-2, 1}, {4, 1}, {3, 10}, {-3, 10}});  // grip
+    RoundRect(cr, -36, -6, 5, 16, 2);  // butt plate
+    FillInk(cr, kGunDark, 1.8);
+    Polygon(cr, {{-3, 1}, {4, 1}, {2, 12}, {-5, 11}});  // grip
     FillInk(cr, kGunDark);
-    Polygon(cr, {{8, 2}, {13, 2}, {15, 12}, {10, 12}});  // magazine
+    cairo_move_to(cr, 9, 2);  // curved magazine
+    cairo_curve_to(cr, 10, 8, 12, 12, 16, 16);
+    cairo_line_to(cr, 22, 13);
+    cairo_curve_to(cr, 18, 9, 17, 6, 16, 2);
+    cairo_close_path(cr);
     FillInk(cr, kGunDark);
-    RoundRect(cr, -10, -6, 30, 9, 2);  // body
-    FillInkV(cr, Lighter(kGunMetal, 0.15), kGunMetal, -6, 3);
-    RoundRect(cr, 18, -4.5, 20, 4.5, 1.5);  // barrel
-    FillInk(cr, kGunDark);
-    RoundRect(cr, 16, -3, 12, 6, 2);  // handguard
+    RoundRect(cr, -14, -7, 36, 10, 2.5);  // receiver
+    FillInkV(cr, Lighter(kGunMetal, 0.2), kGunMetal, -7, 3);
+    RoundRect(cr, 20, -4, 22, 4, 1.5);  // barrel
+    FillInk(cr, kGunDark, 1.8);
+    RoundRect(cr, 40, -7, 3, 5, 1);  // front sight
+    FillInk(cr, kGunDark, 1.4);
+    RoundRect(cr, 18, -6, 15, 8, 3);  // handguard
     FillInk(cr, kWood);
-    RoundRect(cr, -3, -9.5, 10, 3.5, 1.2);  // sight rail
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 22 + i * 4, -4);
+        cairo_line_to(cr, 22 + i * 4, 0);
+    }
+    SetColor(cr, Alpha(kInk, 0.5));
+    cairo_set_line_width(cr, 1.1);
+    cairo_stroke(cr);
+    RoundRect(cr, -2, -12, 10, 5, 1.5);  // red-dot sight
     FillInk(cr, kGunDark, 1.6);
-    cairo_move_to(cr, -8, -4);
-    cairo_line_to(cr, 16, -4);
-    SetColor(cr, Alpha(Hex(0xffffff), 0.35));
+    Circle(cr, 6, -9.5, 1.3);
+    SetColor(cr, Hex(0xff3a3a));
+    cairo_fill(cr);
+    cairo_move_to(cr, -11, -5);
+    cairo_line_to(cr, 19, -5);
+    SetColor(cr, Alpha(Hex(0xffffff), 0.4));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
 }
@@ -204,7 +222,7 @@ void Hit(cairo_t* cr, double t, double R, uint32_t) {
 
 void PaintCombat(ArtSet& set) {
     set.SetFolder("Sprites/Weapons", {kPpu, 0.5, 0.5});
-    set.Add("Sprites/Weapons/Rifle", GunCanvas(40, 14, Rifle));
+    set.Add("Sprites/Weapons/Rifle", GunCanvas(46, 18, Rifle));
     set.Add("Sprites/Weapons/Pistol", GunCanvas(18, 12, Pistol));
     set.Add("Sprites/Weapons/Shotgun", GunCanvas(42, 12, Shotgun));
     set.Add("Sprites/Weapons/Bullet", Bullet());

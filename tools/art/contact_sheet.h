@@ -16,3 +16,12 @@ struct SheetOptions {
 Surface RenderContactSheet(const ArtSet& set, const SheetOptions& options);
 
 }  // namespace art
+
+namespace art {
+
+// A mock-up of a moment of play at phone scale (half of a 1080 x 1920 screen, 10 world units
+// high), drawn from the sprites' own pixels-per-unit and pivots: the check that the sizes and
+// colours of the set work together.
+Surface RenderPlayPreview(const ArtSet& set);
+
+}  // namespace art

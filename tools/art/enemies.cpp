@@ -214,23 +214,19 @@ std::vector<Surface> BomberBurst(const Look& look) {
     return frames;
 }
 
-Surface PartCanvas(void (*draw)(cairo_t*, const Look&), const Look& look) {
-    Canvas c(200, 200);
-    cairo_translate(c.cr(), 100, 100);
-    cairo_scale(c.cr(), kFigureScale, kFigureScale);
-    draw(c.cr(), look);
-    return c.Take();
-}
-
 void AddBodyParts(ArtSet& set, const std::string& kind, const Look& look) {
     for (const char* part : {"Head", "Arm", "Leg", "Torso"})
         set.Describe("Sprites/BodyParts/" + kind + "_" + part,
                      (kind == "Bomb" ? std::string("bomb zombie's ") : std::string("zombie's ")) +
-                         part + ", thrown on death");
-    set.AddTrimmed("Sprites/BodyParts/" + kind + "_Head", PartCanvas(DrawHeadPart, look));
-    set.AddTrimmed("Sprites/BodyParts/" + kind + "_Arm", PartCanvas(DrawArmPart, look));
-    set.AddTrimmed("Sprites/BodyParts/" + kind + "_Leg", PartCanvas(DrawLegPart, look));
-    set.AddTrimmed("Sprites/BodyParts/" + kind + "_Torso", PartCanvas(DrawTorsoPart, look));
+                         Lowercase(part) + ", thrown on death");
+    set.AddTrimmed("Sprites/BodyParts/" + kind + "_Head",
+                   RenderPart([&](cairo_t* cr) { DrawHeadPart(cr, look); }));
+    set.AddTrimmed("Sprites/BodyParts/" + kind + "_Arm",
+                   RenderPart([&](cairo_t* cr) { DrawArmPart(cr, look); }));
+    set.AddTrimmed("Sprites/BodyParts/" + kind + "_Leg",
+                   RenderPart([&](cairo_t* cr) { DrawLegPart(cr, look); }));
+    set.AddTrimmed("Sprites/BodyParts/" + kind + "_Torso",
+                   RenderPart([&](cairo_t* cr) { DrawTorsoPart(cr, look); }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 //   dusk_artgen OUT_DIR                                  write every sprite under OUT_DIR
 //   dusk_artgen --contact-sheet OUT.png [--only PREFIX] [--thumb PX] [--width PX]
 //   dusk_artgen --list                                   print the sprite list as a markdown table
+//   dusk_artgen --preview OUT.png                        a mock-up of play at phone scale
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,7 +18,8 @@ int Usage() {
                  "usage: dusk_artgen OUT_DIR\n"
                  "       dusk_artgen --contact-sheet OUT.png [--only PREFIX] [--thumb PX] "
                  "[--width PX]\n"
-                 "       dusk_artgen --list\n");
+                 "       dusk_artgen --list\n"
+                 "       dusk_artgen --preview OUT.png\n");
     return 2;
 }
 
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
         art::PaintAll(set);
         std::fputs(set.ListMarkdown().c_str(), stdout);
         return 0;
+    }
+    if (first == "--preview" && argc == 3) {
+        art::PaintAll(set);
+        return art::WritePng(art::RenderPlayPreview(set), argv[2]) ? 0 : 1;
     }
     if (first != "--contact-sheet") {
         art::PaintAll(set);

@@ -6,6 +6,7 @@
 // Design space: the figure stands with its feet on (0, 0), y grows downwards, and it is about
 // 100 units tall. Limb angles are in degrees from straight down, positive swinging forward
 // (the figure faces +x); the lower segment's angle is relative to the upper one.
+#include <functional>
 #include <vector>
 
 #include "tools/art/art_set.h"
@@ -75,10 +76,25 @@ inline constexpr double kFigureScale = 1.9;  // pixels per design unit
 inline constexpr double kFigurePixelsPerUnit = 170;
 
 Surface RenderFigure(const Look& look, const Pose& pose);
+
+// A canvas drawn in design units at figure scale, with the origin at its centre.
+struct CentredCanvas {
+    Canvas canvas;
+    CentredCanvas(int w, int h) : canvas(w, h) {
+        cairo_translate(canvas.cr(), w / 2.0, h / 2.0);
+        cairo_scale(canvas.cr(), kFigureScale, kFigureScale);
+    }
+    cairo_t* cr() const { return canvas.cr(); }
+};
 // Renders every pose and files the frames as one animation (see ArtSet::AddAnimation).
 void AddFigureAnimation(ArtSet& set, const std::string& folder, const std::string& name,
                         const Look& look, const std::vector<Pose>& poses,
                         const std::string& prefix = "");
+
+// A cut end of a thrown body part: flesh, bone and a drip of blood.
+void DrawStump(cairo_t* cr, Vec at, double r);
+// Paints a thrown body part around the centre of a square canvas, at figure scale.
+Surface RenderPart(const std::function<void(cairo_t*)>& draw, int size = 220);
 
 // Single parts for thrown body pieces, centred on (0, 0) in design space.
 void DrawHeadPart(cairo_t* cr, const Look& look);
