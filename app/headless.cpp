@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/headless/script.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui_system.h"
 #include "scene/game_scene.h"
 
 namespace app {
@@ -45,6 +46,7 @@ int RunHeadless(const Options& options) {
         }
     }
     eng::World world;
+    if (script) script->SetWidgetLocator(eng::ui::LocateWidget);
     // The scene measures the screen as it is created, so the size is known before the start.
     eng::Input::SetScreenSize(options.windowWidth, options.windowHeight);
     if (!StartGame(world, options)) return 1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop.h"
 #include "app/headless.h"
 #include "app/options.h"
 
@@ -22,6 +23,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->headless) return app::RunHeadless(*options);
-    std::fprintf(stderr, "duskpatrol: this build has no window front end yet; use --headless\n");
-    return 2;
+    return app::RunDesktop(*options);
 }

@@ -65,7 +65,7 @@ SpriteScene MakeScene(int n) {
 }
 
 void RendererFrame(eng::Renderer& r, const SpriteScene& scene) {
-    r.BeginFrame(kViewport, eng::Camera{});
+    r.BeginFrame(kViewport, eng::CameraView{});
     for (const eng::SpriteDraw& d : scene.draws)
         r.DrawSprite(d);
     r.EndFrame();

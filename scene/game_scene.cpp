@@ -6,8 +6,16 @@
 #include "data/game_data.h"
 #include "data/modules.h"
 #include "data/progress.h"
+#include "enemies/enemy_spawner.h"
 #include "engine/core/world.h"
+#include "engine/scene_render/render_system.h"
 #include "engine/store/store.h"
+#include "scene/squad_report.h"
+#include "scene/squad_templates.h"
+#include "squad/character_animation.h"
+#include "squad/player.h"
+#include "squad/player_sub_spawner.h"
+#include "squad/squad_links.h"
 
 namespace game {
 namespace {
@@ -21,11 +29,32 @@ constexpr float kCameraPlaySize = 12.0f;
 constexpr eng::Vec3 kCameraPosition{0, 20, 0};
 constexpr eng::Vec3 kCameraRotation{90, 0, 0};
 
+// Until the character shop stands in the scene, the leader plays with this figure, idling at
+// the menu's spot.
+class LeaderFigure : public eng::Component {
+  public:
+    void Start() {
+        if (auto* anim = GetComponent<SCR_CharacterAnimation>())
+            anim->Play(AnimationState::IDLE, -1);
+    }
+};
+
+void BuildLeaderFigure(eng::World& world) {
+    eng::GameObject* figure = world.CreateObject("LeaderFigure");
+    SkinTemplate().build(*figure);
+    figure->AddComponent<LeaderFigure>();
+    figure->GetTransform().SetPosition(SCR_PlayerSubSpawner::PLAYER_MENU_POSITION +
+                                       eng::Vec3(0, 0, SCR_Player::OFFSET_Y_WITH_ANIM));
+    SquadLinks::figure = figure->GetComponent<SCR_CharacterAnimation>();
+}
+
 // ---- the scene --------------------------------------------------------------------------------
 
 void BuildMainScene(eng::World& world) {
     // Every later reload of this world flushes the object pool first.
     world.System<SCR_PoolFlushOnReload>();
+    world.System<eng::RenderSystem>().SetLayers(eng::SortingLayers(
+        {kLayerGround, "Default", kLayerCharacter, kLayerBodyPart, kLayerMarker}));
 
     // The game flow wakes first: it measures the screen and builds the data modules that
     // every other component reads in its own creation step.
@@ -37,6 +66,10 @@ void BuildMainScene(eng::World& world) {
     cameraObject->GetTransform().SetLocalEulerAngles(kCameraRotation);
     cameraObject->AddComponent<SCR_Camera>()->orthographicSize = kCameraPlaySize;
     gameplay->camObject = cameraObject;
+
+    BuildLeaderFigure(world);
+    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
 }
 
 }  // namespace
@@ -60,6 +93,7 @@ void FillReport(nlohmann::json& report) {
     report["runs"] = SCR_Gameplay::runs;
     report["victories"] = SCR_Gameplay::victories;
     report["defeats"] = SCR_Gameplay::defeats;
+    FillSquadReport(report);
 }
 
 }  // namespace game

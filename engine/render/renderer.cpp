@@ -27,7 +27,7 @@ uint64_t SortKey(int layer, int order, float height) {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
-void Renderer::BeginFrame(glm::ivec2 viewport, const Camera& camera) {
+void Renderer::BeginFrame(glm::ivec2 viewport, const CameraView& camera) {
     viewport_ = glm::max(viewport, glm::ivec2(1));
     camera_ = camera;
     float aspect = static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y);
@@ -200,10 +200,42 @@ void Renderer::DrawUiImage(const UiImage& image) {
     PushUiQuad(q, region->page, BlendMode::Alpha);
 }
 
+// A stable radix sort on the key, a byte at a time from the lowest: entries arrive in
+// submission order, so ties keep it. Bytes that every entry shares (most of the layer and order
+// bits in a frame) are skipped, so a typical frame takes four or five passes over the entries,
+// several times faster than a comparison sort at thousands of sprites.
+void Renderer::SortWorld() {
+    const size_t n = worldOrder_.size();
+    if (n < 64) {
+        std::stable_sort(worldOrder_.begin(), worldOrder_.end(),
+                         [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
+        return;
+    }
+    std::array<std::array<uint32_t, 256>, 8> counts{};
+    for (const SortEntry& e : worldOrder_)
+        for (size_t b = 0; b < 8; ++b)
+            ++counts[b][(e.key >> (8 * b)) & 0xFF];
+    sortScratch_.resize(n);
+    SortEntry* from = worldOrder_.data();
+    SortEntry* to = sortScratch_.data();
+    for (size_t b = 0; b < 8; ++b) {
+        auto& count = counts[b];
+        if (count[(from[0].key >> (8 * b)) & 0xFF] == n) continue;  // one value: nothing moves
+        uint32_t sum = 0;
+        for (uint32_t& c : count) {
+            uint32_t here = c;
+            c = sum;
+            sum += here;
+        }
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].key >> (8 * b)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != worldOrder_.data()) std::memcpy(worldOrder_.data(), from, n * sizeof(SortEntry));
+}
+
 const FrameStats& Renderer::Build() {
-    std::sort(worldOrder_.begin(), worldOrder_.end(), [](const SortEntry& a, const SortEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.index < b.index;
-    });
+    SortWorld();
     vertices_.resize((worldQuads_.size() + uiQuads_.size()) * 4);
     batches_.clear();
     auto extend = [this](int page, BlendMode blend, size_t quad) {

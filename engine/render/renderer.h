@@ -32,7 +32,7 @@ namespace eng {
 // The top-down orthographic camera: it looks straight down the y axis at (position.x,
 // position.y) = world (x, z); size is half the visible height in world units. The visible
 // width follows the viewport's aspect.
-struct Camera {
+struct CameraView {
     glm::vec2 position{0.0f};
     float size = 5.0f;
 };
@@ -107,7 +107,7 @@ class Renderer {
     void Preload(const Image& image) { atlas_.AddImage(image); }
 
     // Starts a frame for a viewport in physical pixels.
-    void BeginFrame(glm::ivec2 viewport, const Camera& camera);
+    void BeginFrame(glm::ivec2 viewport, const CameraView& camera);
     void SetClearColor(const Color& color) { clearColor_ = color; }
 
     void DrawSprite(const SpriteDraw& draw);
@@ -166,18 +166,20 @@ class Renderer {
     void PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2 origin, float height,
                     const Color& color, bool flipX, int layer, int order, BlendMode blend);
     const AtlasRegion* RegionOf(const Sprite& sprite);
+    void SortWorld();
     void PushUiQuad(const Quad& quad, int page, BlendMode blend);
     glm::vec2 PixelToClip(glm::vec2 pixel) const;
 
     TextureAtlas atlas_;
     GlDevice device_;
     glm::ivec2 viewport_{1, 1};
-    Camera camera_;
+    CameraView camera_;
     glm::vec2 worldToClipScale_{1.0f};
     Color clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
 
     std::vector<Quad> worldQuads_;
     std::vector<SortEntry> worldOrder_;
+    std::vector<SortEntry> sortScratch_;
     std::vector<Quad> uiQuads_;
     std::vector<UiEntry> uiOrder_;
     std::vector<Vertex> vertices_;

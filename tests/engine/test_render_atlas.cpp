@@ -12,13 +12,11 @@ namespace eng {
 namespace {
 
 Image Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a, std::string name) {
+    // Filled by index: GCC 12 at -O3 misreads an insert of a braced list as an overflow.
     Image image{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h) * 4), std::move(name), 0};
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = r;
-        image.rgba[i + 1] = g;
-        image.rgba[i + 2] = b;
-        image.rgba[i + 3] = a;
-    }
+    const uint8_t px[4] = {r, g, b, a};
+    for (size_t i = 0; i < image.rgba.size(); ++i)
+        image.rgba[i] = px[i % 4];
     return image;
 }
 

@@ -1,4 +1,6 @@
 // The renderer's CPU half: sorting, batching and coordinates, built without a GL context.
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,12 +42,12 @@ TEST(RenderBatchTest, DrawCallsBreakOnlyOnPageOrBlendChange) {
         d.blend = blend;
         r.DrawSprite(d);
     };
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     for (int i = 0; i < 50; ++i)
         draw(i % 2 ? sa : sb, i);  // two images, one page
     EXPECT_EQ(r.Build().batches, 1);
 
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     draw(sa, 0);
     draw(sbig, 1);
     draw(sb, 2);
@@ -58,7 +60,7 @@ TEST(RenderBatchTest, WorldSortsAndUiFollowsInSubmissionOrder) {
     Image image = Solid(4, 4, 1, "a");
     Sprite s = Whole(image, 4);
     Renderer r;
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     // Tag each quad by its x position, then read the built order back.
     auto world = [&](float x, int layer, int order, float height) {
         SpriteDraw d;
@@ -94,7 +96,7 @@ TEST(RenderBatchTest, BrokenImageIsNotDrawn) {
     Image empty{16, 16, {}, "missing.png", 0};
     Sprite sprite = Whole(empty, 16);
     Renderer r;
-    r.BeginFrame({10, 10}, Camera{});
+    r.BeginFrame({10, 10}, CameraView{});
     SpriteDraw d;
     d.sprite = &sprite;
     r.DrawSprite(d);
@@ -102,9 +104,52 @@ TEST(RenderBatchTest, BrokenImageIsNotDrawn) {
     SetLogEcho(true);
 }
 
+// Thousands of sprites take the radix path: the order must equal a stable sort by layer, order
+// and height, negative values and ties included.
+TEST(RenderBatchTest, LargeFramesSortLikeAStableSortByLayerOrderAndHeight) {
+    Image image = Solid(4, 4, 9, "many");
+    Sprite sprite = Whole(image, 4);
+    struct Item {
+        int layer, order;
+        float height;
+        int id;
+    };
+    std::mt19937 rng(11);
+    std::vector<Item> items;
+    for (int i = 0; i < 3000; ++i)
+        items.push_back({static_cast<int>(rng() % 3) - 1, static_cast<int>(rng() % 7) - 3,
+                         static_cast<float>(static_cast<int>(rng() % 9) - 4) * 0.5f, i});
+    Renderer r;
+    r.BeginFrame({100, 100}, CameraView{});
+    for (const Item& it : items) {
+        SpriteDraw d;
+        d.sprite = &sprite;
+        d.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0, it.height, 0));
+        d.sortingLayer = it.layer;
+        d.orderInLayer = it.order;
+        // The id rides in the colour: red and green bytes.
+        d.color = {static_cast<float>(it.id % 256) / 255.0f,
+                   static_cast<float>(it.id / 256) / 255.0f, 0.0f, 1.0f};
+        r.DrawSprite(d);
+    }
+    r.Build();
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.height < b.height;
+    });
+    const auto& v = r.FrameVertices();
+    ASSERT_EQ(v.size(), items.size() * 4);
+    for (size_t i = 0; i < items.size(); ++i) {
+        uint32_t c = v[i * 4].color;
+        int id = static_cast<int>((c & 0xFF) + ((c >> 8) & 0xFF) * 256);
+        ASSERT_EQ(id, items[i].id) << "at position " << i;
+    }
+}
+
 TEST(RenderCoordinatesTest, ScreenAndWorldMapBothWays) {
     Renderer r;
-    Camera camera;
+    CameraView camera;
     camera.position = {4.0f, -2.0f};
     camera.size = 5.0f;
     r.BeginFrame({540, 960}, camera);

@@ -18,13 +18,13 @@ TEST(TrailTest, KeepsRecentPointsDrawsARibbonAndClears) {
     EXPECT_EQ(trail.PointCount(), 6u);
 
     Renderer r;
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     trail.Draw(r);
     EXPECT_EQ(r.Build().worldQuads, 5);  // one quad between each pair of points
 
     trail.Clear();
     EXPECT_EQ(trail.PointCount(), 0u);
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     trail.Draw(r);
     EXPECT_EQ(r.Build().worldQuads, 0);
 }
@@ -48,7 +48,7 @@ TEST(ParticleSystemTest, BurstLivesItsLifetimeThenIsGone) {
     EXPECT_EQ(burst.Count(), 30u);
 
     Renderer r;
-    r.BeginFrame({100, 100}, Camera{});
+    r.BeginFrame({100, 100}, CameraView{});
     burst.Draw(r);
     EXPECT_EQ(r.Build().worldQuads, 30);
 
@@ -75,7 +75,7 @@ TEST(ParticleSystemTest, ParticlesMoveAlongTheirDirection) {
     burst.Emit(1, p);
     burst.Update(1.0f);
     Renderer r;
-    Camera camera;
+    CameraView camera;
     camera.size = 5.0f;
     r.BeginFrame({100, 100}, camera);
     burst.Draw(r);

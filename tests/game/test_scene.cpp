@@ -43,7 +43,9 @@ TEST_F(SceneTest, MainSceneRunsTheGameCoreAndFillsTheReport) {
     SCR_Pool::GetFreeObject(thing);
     world.LoadScene(game::kMainScene);
     world.Frame(1.0f / 60);
-    EXPECT_TRUE(SCR_Pool::Entries().empty());
+    // The new scene makes entries of its own (its first survivor), but the old ones are gone.
+    for (const PoolEntry& entry : SCR_Pool::Entries())
+        EXPECT_NE(entry.templateObject, &thing);
     EXPECT_NE(SCR_Gameplay::instance.Get(), nullptr);
 }
 

@@ -80,7 +80,7 @@ void DemoScene::Update(float dt) {
 }
 
 void DemoScene::Draw(Renderer& r, glm::ivec2 viewport) {
-    Camera camera;
+    CameraView camera;
     camera.position = {0.0f, 0.0f};
     camera.size = 5.0f;
     r.SetClearColor(Colour(34, 40, 48));

@@ -47,7 +47,7 @@ class RenderTest : public ::testing::Test {
     }
 
     void Begin(glm::vec2 cameraPos = {0, 0}) {
-        Camera camera;
+        CameraView camera;
         camera.position = cameraPos;
         camera.size = 5.0f;
         renderer_->BeginFrame(kViewport, camera);

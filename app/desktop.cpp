@@ -1,0 +1,104 @@
+#include "app/desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/startup.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/desktop/desktop_window.h"
+#include "engine/platform/desktop/frame_clock.h"
+#include "engine/render/font.h"
+#include "engine/resources/resources.h"
+#include "engine/scene_render/render_system.h"
+#include "engine/time/time.h"
+#include "engine/ui/gui.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kCaptureFrame = 1.0f / 60.0f;
+constexpr double kDefaultCaptureSeconds = 1.0;
+// A paused window still answers events, but needs no more than a few frames a second.
+constexpr auto kPausedFrame = std::chrono::milliseconds(50);
+
+float SecondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<float>(b - a).count();
+}
+
+// Waits out the rest of the frame when the game asks for a lower rate than vsync gives (or
+// when there is no vsync, as with the offscreen driver).
+void Pace(Clock::time_point frameStart) {
+    int fps = eng::Time::TargetFrameRate();
+    if (fps <= 0) return;
+    auto due = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(due);
+}
+
+void LoadDefaultFont() {
+    auto font = eng::Font::Load((eng::ResourceRoot() / "Fonts/DejaVuSans-Bold.ttf").string());
+    if (font) eng::ui::SetDefaultFont(std::move(font));
+}
+
+}  // namespace
+
+int RunDesktop(const Options& options) {
+    eng::WindowOptions windowOptions;
+    windowOptions.size = {options.windowWidth, options.windowHeight};
+    windowOptions.fullscreen = options.fullscreen;
+    auto window = eng::DesktopWindow::Open(windowOptions);
+    if (!window) return 1;
+
+    const auto wallStart = Clock::now();
+    int exitCode = 0;
+    {
+        eng::World world;
+        auto& render = world.System<eng::RenderSystem>();
+        render.UseGpu(true);
+        if (!StartGame(world, options)) {
+            render.GetRenderer().ReleaseGpu();
+            return 1;
+        }
+        LoadDefaultFont();
+
+        const bool capture = !options.screenshot.empty();
+        const double seconds =
+            options.seconds > 0 ? options.seconds : (capture ? kDefaultCaptureSeconds : 0.0);
+        const auto captureFrames =
+            std::max<long long>(1, std::llround(seconds / static_cast<double>(kCaptureFrame)));
+        long long frame = 0;
+        eng::FrameClock frameClock(Clock::now());
+        while (window->PollEvents()) {
+            const auto frameStart = Clock::now();
+            const bool paused = window->Paused() && !capture;
+            const float realDt = frameClock.Tick(frameStart, paused);
+            if (paused) {
+                world.Frame(0.0f);
+                window->Present();
+                std::this_thread::sleep_for(kPausedFrame);
+                continue;
+            }
+            const float dt = capture ? kCaptureFrame : realDt;
+            world.Frame(dt);
+
+            if (capture && ++frame >= captureFrames) {
+                if (!window->SaveScreenshot(options.screenshot)) exitCode = 1;
+                break;
+            }
+            window->Present();
+            if (!capture && seconds > 0 && SecondsBetween(wallStart, Clock::now()) >= seconds)
+                break;
+            Pace(frameStart);
+        }
+        render.GetRenderer().ReleaseGpu();
+    }
+    if (!WriteReport(options, SecondsBetween(wallStart, Clock::now()))) exitCode = 1;
+    return exitCode;
+}
+
+}  // namespace app

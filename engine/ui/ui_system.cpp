@@ -1,0 +1,174 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/widgets.h"
+
+namespace eng::ui {
+
+namespace {
+
+bool Contains(const Rect& r, Vec2 p) {
+    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
+
+UiSystem& SystemOf(const Component& c) {
+    return c.GetGameObject()->GetWorld().System<UiSystem>();
+}
+
+}  // namespace
+
+void Canvas::OnEnable() {
+    SystemOf(*this).AddCanvas(this);
+    registered_ = true;
+}
+
+void Canvas::OnDisable() {
+    SystemOf(*this).RemoveCanvas(this);
+    registered_ = false;
+}
+
+Canvas::~Canvas() {
+    if (registered_) SystemOf(*this).RemoveCanvas(this);
+}
+
+UiSystem::UiSystem(World& world) {
+    world.System<RenderSystem>();
+}
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+        canvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
+}
+
+std::vector<Canvas*> UiSystem::Ordered() const {
+    // A canvas inside another is drawn as part of the outer one's tree, not twice.
+    std::vector<Canvas*> order;
+    for (Canvas* canvas : canvases_) {
+        const GameObject* p = canvas->GetGameObject()->Parent();
+        while (p && p->GetComponent<Canvas>() == nullptr)
+            p = p->Parent();
+        if (p == nullptr) order.push_back(canvas);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return order;
+}
+
+// Visits active widget objects in drawing order with their resolved rectangle and the
+// settings of the groups above them.
+template <class Fn>
+void UiSystem::Walk(Fn&& fn) const {
+    Vec2 size = CanvasSize();
+    for (Canvas* canvas : Ordered()) {
+        GameObject* root = canvas->GetGameObject();
+        WalkObject(root, Visit{root, {0, 0, size.x, size.y}, 1.0f, true, true}, fn);
+    }
+}
+
+template <class Fn>
+void UiSystem::WalkObject(GameObject* object, Visit parent, Fn& fn) const {
+    if (!object->ActiveInHierarchy()) return;
+    Visit here = parent;
+    here.object = object;
+    if (object->GetComponent<Canvas>() == nullptr)
+        if (auto* rt = object->GetComponent<RectTransform>()) here.rect = rt->Resolve(parent.rect);
+    if (auto* group = object->GetComponent<CanvasGroup>()) {
+        here.alpha *= group->alpha;
+        here.interactable = here.interactable && group->interactable;
+        here.blocksRaycasts = here.blocksRaycasts && group->blocksRaycasts;
+    }
+    fn(here);
+    for (GameObject* child : object->Children())
+        WalkObject(child, here, fn);
+}
+
+void UiSystem::DrawUi(Renderer& renderer) {
+    if (canvases_.empty()) return;
+    Walk([&](const Visit& v) {
+        for (const auto& c : v.object->Components()) {
+            if (auto* s = dynamic_cast<Selectable*>(c.get())) {
+                s->groupsAllow_ = v.interactable;
+                s->ApplyLook();
+            }
+        }
+        for (const auto& c : v.object->Components()) {
+            auto* g = dynamic_cast<const Graphic*>(c.get());
+            if (g && g->Enabled()) g->DrawUi(renderer, v.rect, v.alpha);
+        }
+    });
+}
+
+Graphic* UiSystem::GraphicAt(Vec2 pixel) const {
+    Vec2 point = PixelToCanvas(pixel);
+    Graphic* top = nullptr;
+    Walk([&](const Visit& v) {
+        if (!v.blocksRaycasts || !Contains(v.rect, point)) return;
+        for (const auto& c : v.object->Components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->Enabled() && g->raycastTarget) top = g;
+        }
+    });
+    return top;
+}
+
+Selectable* UiSystem::SelectableAt(Vec2 pixel) const {
+    Graphic* top = GraphicAt(pixel);
+    if (top == nullptr) return nullptr;
+    Selectable* owner = top->GetGameObject()->GetComponentInParent<Selectable>();
+    if (owner == nullptr) return nullptr;
+    // Groups are resolved by the walk; refresh them so a group changed this frame counts.
+    bool allowed = true;
+    for (const GameObject* o = owner->GetGameObject(); o; o = o->Parent())
+        if (auto* group = o->GetComponent<CanvasGroup>()) allowed = allowed && group->interactable;
+    owner->groupsAllow_ = allowed;
+    return owner->IsInteractable() ? owner : nullptr;
+}
+
+void UiSystem::AfterUpdate(float /*dt*/) {
+    if (canvases_.empty()) return;
+    const PointerState& pointer = Input::Pointer();
+    if (pointer.down) {
+        if (Selectable* old = pressed_.Get()) old->pressed_ = false;
+        Selectable* hit = SelectableAt(pointer.position);
+        pressed_ = hit;
+        if (hit) hit->pressed_ = true;
+    }
+    if (pointer.up) {
+        Selectable* was = pressed_.Get();
+        pressed_ = nullptr;
+        if (was) {
+            was->pressed_ = false;
+            if (SelectableAt(pointer.position) == was) was->Click();
+        }
+    }
+}
+
+std::optional<Vec2> UiSystem::Locate(std::string_view name) const {
+    std::optional<Vec2> found;
+    Walk([&](const Visit& v) {
+        if (found || v.object->Name() != name) return;
+        found = CanvasToPixel({v.rect.x + v.rect.width * 0.5f, v.rect.y + v.rect.height * 0.5f});
+    });
+    return found;
+}
+
+std::optional<Vec2> LocateWidget(std::string_view name) {
+    World* world = World::Current();
+    if (world == nullptr) return std::nullopt;
+    return world->System<UiSystem>().Locate(name);
+}
+
+}  // namespace eng::ui

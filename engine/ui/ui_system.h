@@ -1,0 +1,69 @@
+#pragma once
+// The user interface's world system: draws every canvas in hierarchy order and routes the
+// primary pointer to widgets. A press goes to the topmost widget graphic under the pointer
+// that catches presses (the last drawn); the nearest button or toggle at or above that
+// graphic receives it, if it is interactable: a disabled button on top swallows the press
+// rather than letting it through. The game's own pointer reading (eng::Input) is untouched and
+// still sees every press.
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/render/render_types.h"
+
+namespace eng {
+class Renderer;
+}
+
+namespace eng::ui {
+
+class Canvas;
+class Graphic;
+class Selectable;
+
+class UiSystem : public WorldSystem {
+  public:
+    // Makes sure the world has a render system: a screen of widgets alone is drawn too.
+    explicit UiSystem(World& world);
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+
+    // Routes this frame's press and release; runs after the game's Update.
+    void AfterUpdate(float dt) override;
+    // Draws every active widget; the render system calls it after the world.
+    void DrawUi(Renderer& renderer);
+
+    // The topmost graphic catching presses at a screen pixel, and the selectable that would
+    // take the press there (nullptr when none, or when it is not interactable).
+    Graphic* GraphicAt(Vec2 pixel) const;
+    Selectable* SelectableAt(Vec2 pixel) const;
+    // Centre in screen pixels of the first active widget object with that name.
+    std::optional<Vec2> Locate(std::string_view name) const;
+
+  private:
+    struct Visit {
+        GameObject* object;
+        Rect rect;  // canvas units
+        float alpha;
+        bool interactable;
+        bool blocksRaycasts;
+    };
+    template <class Fn>
+    void Walk(Fn&& fn) const;
+    template <class Fn>
+    void WalkObject(GameObject* object, Visit parent, Fn& fn) const;
+    std::vector<Canvas*> Ordered() const;
+
+    std::vector<Canvas*> canvases_;
+    Ref<Selectable> pressed_;
+};
+
+// The centre of an active widget by object name, in screen pixels, in the current world; for
+// scripted taps (the headless script player's "tap <name>").
+std::optional<Vec2> LocateWidget(std::string_view name);
+
+}  // namespace eng::ui

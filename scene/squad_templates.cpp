@@ -1,0 +1,255 @@
+#include "scene/squad_templates.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enemies/enemy_spawner.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/resources/sprite.h"
+#include "engine/scene_render/sprite_renderer.h"
+#include "engine/time/time.h"
+#include "squad/cartouch.h"
+#include "squad/character_animation.h"
+#include "squad/footprint.h"
+#include "squad/player.h"
+#include "squad/player_sub_spawner.h"
+#include "squad/rescue.h"
+
+namespace game {
+namespace {
+
+// ---- designer values --------------------------------------------------------------------------
+
+// Strays appear 1.5 to 3 units beyond the screen's edge, every 6 to 10 seconds without one.
+constexpr float kDistanceSpawnMin = 1.5f;
+constexpr float kDistanceSpawnMax = 3.0f;
+constexpr float kIntervalSpawnMin = 6.0f;
+constexpr float kIntervalSpawnMax = 10.0f;
+// The arrow shows once the stray is less than half a unit inside the edge, and sits a unit in.
+constexpr float kArrowTargetMargin = 0.5f;
+constexpr float kArrowIconMargin = 1.0f;
+// The help box calls out when the leader is 4 units away, and goes 2.5 s after it opened.
+constexpr float kHelpBoxDistanceOpen = 4.0f;
+constexpr float kHelpBoxOpenLife = 2.5f;
+// A survivor's body is a 0.4-unit ball at its feet; its detection volume reaches 0.6 around
+// it, so a squad member picks up a stray when their feet are a unit apart.
+constexpr float kBodyRadius = 0.4f;
+constexpr float kDetectionRadius = 0.6f;
+// The survivors' frames: an 8-frame run cycle at 14 fps is one stride in about 0.6 s.
+constexpr int kSkinFps = 14;
+constexpr int kBloodBurstFps = 24;
+constexpr float kSplatLife = 4.0f;
+
+// ---- small effects ----------------------------------------------------------------------------
+
+// Plays its frames once and removes its object: the burst at a death is a fresh copy each time.
+class OneShotFrames : public eng::Component {
+  public:
+    std::vector<const eng::Sprite*> frames;
+    int fps = kBloodBurstFps;
+
+    void Update() {
+        age_ += eng::Time::DeltaTime();
+        const auto index = static_cast<size_t>(age_ * static_cast<float>(fps));
+        if (index >= frames.size()) {
+            eng::Destroy(GetGameObject());
+            return;
+        }
+        if (auto* renderer = GetComponent<eng::SpriteRenderer>()) renderer->sprite = frames[index];
+    }
+
+  private:
+    float age_ = 0;
+};
+
+// A pooled splat on the ground: it takes the next picture of the set each time it is handed
+// out, fades in its last second and goes back to the pool.
+class GroundSplat : public eng::Component {
+  public:
+    std::vector<const eng::Sprite*> pictures;
+    float life = kSplatLife;
+
+    void OnEnable() {
+        age_ = 0;
+        auto* renderer = GetComponent<eng::SpriteRenderer>();
+        if (!renderer || pictures.empty()) return;
+        renderer->sprite = pictures[next_++ % pictures.size()];
+        renderer->color.a = 1;
+    }
+    void Update() {
+        age_ += eng::Time::DeltaTime();
+        if (age_ >= life) {
+            GetGameObject()->SetActive(false);
+            return;
+        }
+        if (auto* renderer = GetComponent<eng::SpriteRenderer>())
+            renderer->color.a = std::min(1.0f, life - age_);
+    }
+
+  private:
+    float age_ = 0;
+    inline static size_t next_ = 0;
+};
+
+std::vector<const eng::Sprite*> Frames(const char* folder) {
+    return eng::LoadAllSprites(folder).value_or(std::vector<const eng::Sprite*>{});
+}
+
+std::vector<const eng::Sprite*> Sprites(const std::vector<std::string>& paths) {
+    std::vector<const eng::Sprite*> out;
+    for (const std::string& path : paths)
+        if (const eng::Sprite* s = eng::LoadSprite(path)) out.push_back(s);
+    return out;
+}
+
+eng::SpriteRenderer* AddSprite(eng::GameObject& object, const eng::Sprite* sprite,
+                               const char* layer) {
+    auto* renderer = object.AddComponent<eng::SpriteRenderer>();
+    renderer->sprite = sprite;
+    renderer->SetSortingLayerName(layer);
+    return renderer;
+}
+
+// Sprites lie flat on the ground, their top up the screen.
+constexpr eng::Vec3 kFlat{90, 0, 0};
+
+std::shared_ptr<const eng::AnimatorController> HelpBoxController() {
+    static const auto controller = [] {
+        auto open = std::make_shared<eng::Clip>("Open", kHelpBoxOpenLife);
+        open->SpriteKeys("", {{0, eng::LoadSprite("Sprites/Markers/HelpBox_Open")}})
+            .ActiveKeys("", {{0, true}, {kHelpBoxOpenLife, false}});
+        auto c = std::make_shared<eng::AnimatorController>();
+        c->AddTrigger("Open")
+            .AddState("Closed", nullptr)
+            .AddState("Opened", open)
+            .AddTransition("Closed", "Opened", {eng::Condition::Trigger("Open")});
+        return c;
+    }();
+    return controller;
+}
+
+}  // namespace
+
+// ---- templates --------------------------------------------------------------------------------
+
+const eng::Prefab& SurvivorTemplate() {
+    static const eng::Prefab prefab{
+        "Survivor", [](eng::GameObject& root) {
+            root.SetTag("Player");
+            auto* player = root.AddComponent<SCR_Player>();
+            player->PFB_FOOTPRINT = &FootprintTemplate();
+            player->PFB_CARTOUCH = &CartouchTemplate();
+            player->PFB_BLOOD_EFFECT_CENTER = &BloodBurstTemplate();
+            root.AddComponent<eng::SphereCollider>()->radius = kBodyRadius;
+            // One body: the detection volume never meets its own survivor.
+            root.AddComponent<eng::Rigidbody>()->isKinematic = true;
+            eng::GameObject* detection = root.CreateChild("Detection");
+            detection->AddComponent<eng::SphereCollider>()->radius = kDetectionRadius;
+            detection->AddComponent<SCR_PlayerDetectionTeamate>();
+        }};
+    return prefab;
+}
+
+const eng::Prefab& SkinTemplate() {
+    static const eng::Prefab prefab{"Skin", [](eng::GameObject& root) {
+                                        root.GetTransform().SetLocalEulerAngles(kFlat);
+                                        auto* anim = root.AddComponent<SCR_CharacterAnimation>();
+                                        anim->spriteRenderer =
+                                            AddSprite(root, nullptr, kLayerCharacter);
+                                        anim->characterName = "Default";
+                                        anim->fps = kSkinFps;
+                                    }};
+    return prefab;
+}
+
+const eng::Prefab& FindingArrowTemplate() {
+    static const eng::Prefab prefab{
+        "FindingArrow", [](eng::GameObject& root) {
+            root.GetTransform().SetLocalEulerAngles(kFlat);
+            auto* arrow = root.AddComponent<SCR_FindingArrow>();
+            eng::GameObject* picture = root.CreateChild("Sprite");
+            AddSprite(*picture, eng::LoadSprite("Sprites/Markers/FindingArrow"), kLayerMarker);
+            arrow->sprite = picture;
+            arrow->targetMargin = kArrowTargetMargin;
+            arrow->iconMargin = kArrowIconMargin;
+        }};
+    return prefab;
+}
+
+const eng::Prefab& HelpBoxTemplate() {
+    static const eng::Prefab prefab{
+        "HelpBox", [](eng::GameObject& root) {
+            root.GetTransform().SetLocalEulerAngles(kFlat);
+            AddSprite(root, eng::LoadSprite("Sprites/Markers/HelpBox_Closed"), kLayerCharacter);
+            root.AddComponent<eng::Animator>(HelpBoxController());
+            root.AddComponent<SCR_HelpBox>()->distanceOpen = kHelpBoxDistanceOpen;
+        }};
+    return prefab;
+}
+
+const eng::Prefab& FootprintTemplate() {
+    static const eng::Prefab prefab{
+        "Footprint", [](eng::GameObject& root) {
+            root.AddComponent<SCR_Footprint>();
+            eng::GameObject* print = root.CreateChild("Print");
+            // The painted toe points along +x; turned a quarter so it points along the walk.
+            print->GetTransform().SetLocalEulerAngles({0, 0, 90});
+            AddSprite(*print, eng::LoadSprite("Sprites/Field/Footprint"), kLayerGround);
+        }};
+    return prefab;
+}
+
+const eng::Prefab& CartouchTemplate() {
+    static const eng::Prefab prefab{
+        "Cartouch", [](eng::GameObject& root) {
+            root.GetTransform().SetLocalEulerAngles(kFlat);
+            AddSprite(root, nullptr, kLayerBodyPart);
+            root.AddComponent<eng::Rigidbody>();
+            root.AddComponent<SCR_Cartouch>()->sprites = Sprites(
+                {"Sprites/Weapons/Shell_0", "Sprites/Weapons/Shell_1", "Sprites/Weapons/Shell_2"});
+        }};
+    return prefab;
+}
+
+const eng::Prefab& BloodBurstTemplate() {
+    static const eng::Prefab prefab{"BloodBurst", [](eng::GameObject& root) {
+                                        root.GetTransform().SetLocalEulerAngles(kFlat);
+                                        AddSprite(root, nullptr, kLayerBodyPart);
+                                        root.AddComponent<OneShotFrames>()->frames =
+                                            Frames("Sprites/Effects/BloodBurst");
+                                    }};
+    return prefab;
+}
+
+const eng::Prefab& BloodSplatTemplate() {
+    static const eng::Prefab prefab{
+        "BloodSplat", [](eng::GameObject& root) {
+            root.GetTransform().SetLocalEulerAngles(kFlat);
+            AddSprite(root, nullptr, kLayerGround);
+            root.AddComponent<GroundSplat>()->pictures = Sprites(
+                {"Sprites/Blood/Splat_0", "Sprites/Blood/Splat_1", "Sprites/Blood/Splat_2",
+                 "Sprites/Blood/Splat_3", "Sprites/Blood/Splat_4", "Sprites/Blood/Splat_5"});
+        }};
+    return prefab;
+}
+
+void SetUpSquad(SCR_PlayerSubSpawner& squad) {
+    squad.playerTemplate = &SurvivorTemplate();
+    squad.skinTemplate = &SkinTemplate();
+    squad.findArrowTemplate = &FindingArrowTemplate();
+    squad.helpBoxTemplate = &HelpBoxTemplate();
+    squad.distanceSpawn = {kDistanceSpawnMin, kDistanceSpawnMax};
+    squad.intervalSpawn = {kIntervalSpawnMin, kIntervalSpawnMax};
+}
+
+void SetUpEnemySpawnerBlood(SCR_EnemySpawner& spawner) {
+    spawner.PFB_BLOOD = &BloodSplatTemplate();
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The desktop front end with SDL's offscreen driver and in a window on Xvfb: --screenshot renders
+# --seconds at 1/60 s a frame, saves the last frame as a PNG of the window's size and exits;
+# --seconds alone quits on time; the report is written at exit either way.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+export SDL_VIDEODRIVER=offscreen
+xvfb=""
+cleanup() {
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+# Mesa's software driver leaves allocations behind at unload that no frame names.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+
+"$bin" --window 270x480 --screenshot "$tmp/shot.png" --seconds 0.5 --seed 1 \
+    --data-dir "$tmp/data" --report "$tmp/shot.json" 2>"$tmp/log" ||
+    { cat "$tmp/log"; echo "desktop_screenshot: FAILED: screenshot run"; exit 1; }
+"$bin" --window 270x480 --seconds 0.5 --data-dir "$tmp/data" --report "$tmp/timed.json" \
+    2>>"$tmp/log" || { cat "$tmp/log"; echo "desktop_screenshot: FAILED: timed run"; exit 1; }
+# The same screenshot in a real window, on a private Xvfb server.
+command -v Xvfb >/dev/null || { echo "desktop_screenshot: FAILED: Xvfb missing"; exit 1; }
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 1 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.05
+done
+[ -s "$tmp/display" ] || { echo "desktop_screenshot: FAILED: Xvfb did not start"; exit 1; }
+env -u SDL_VIDEODRIVER DISPLAY=":$(tr -d '\n' <"$tmp/display")" "$bin" --window 270x480 \
+    --screenshot "$tmp/window.png" --seconds 0.5 --data-dir "$tmp/data" 2>>"$tmp/log" ||
+    { cat "$tmp/log"; echo "desktop_screenshot: FAILED: window screenshot"; exit 1; }
+python3 - "$tmp" <<'PY'
+import json, struct, sys
+d = sys.argv[1]
+for name in ("shot.png", "window.png"):
+    png = open(d + "/" + name, "rb").read()
+    assert png[:8] == b"\x89PNG\r\n\x1a\n", name + " is not a PNG"
+    w, h = struct.unpack(">II", png[16:24])
+    assert (w, h) == (270, 480), (name, w, h)
+shot = json.load(open(d + "/shot.json"))
+assert shot["frames"] == 30, shot["frames"]
+assert shot["errors"] == [], shot["errors"]
+timed = json.load(open(d + "/timed.json"))
+assert 0.4 < timed["wallSeconds"] < 10, timed["wallSeconds"]
+assert timed["frames"] > 5, timed["frames"]
+PY
+echo "desktop_screenshot: ok"

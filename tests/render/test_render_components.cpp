@@ -1,0 +1,141 @@
+// Pixel tests through the scene components: a camera, sprite renderers and widgets on scene
+// objects, drawn by the render system into SDL's offscreen driver.
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/desktop/desktop_window.h"
+#include "engine/render/gl.h"
+#include "engine/render/screenshot.h"
+#include "engine/scene_render/camera.h"
+#include "engine/scene_render/render_system.h"
+#include "engine/scene_render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+#include "tests/render/test_images.h"
+
+namespace eng {
+namespace {
+
+using test::Rgba;
+
+// 20 pixels per world unit with a size-5 camera; 10.24 canvas units per pixel.
+constexpr glm::ivec2 kViewport{100, 200};
+constexpr float kUnitsPerPixel = 2048.0f / 200.0f;
+const Rgba kBlack(0, 0, 0, 255);
+
+class ComponentRenderTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions options;
+        options.size = kViewport;
+        options.vsync = false;
+        window_ = DesktopWindow::Open(options).release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "no GL context from SDL's offscreen driver (EGL/Mesa)";
+        Input::SetScreenSize(kViewport.x, kViewport.y);
+        world_ = std::make_unique<World>();
+        world_->System<RenderSystem>().UseGpu(true);
+    }
+    void TearDown() override {
+        world_->System<RenderSystem>().GetRenderer().ReleaseGpu();
+        world_.reset();
+    }
+
+    void DrawFrame() {
+        world_->Frame(1.0f / 60.0f);
+        pixels_ = ReadFramebuffer(kViewport);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    Rgba At(int x, int y) const {
+        const uint8_t* p =
+            &pixels_[static_cast<size_t>((kViewport.y - 1 - y) * kViewport.x + x) * 4];
+        return {p[0], p[1], p[2], 255};
+    }
+    // {min x, min y, max x, max y} of pixels off the black background, y from the bottom.
+    glm::ivec4 InkBox() const {
+        glm::ivec4 box(kViewport.x, kViewport.y, -1, -1);
+        for (int y = 0; y < kViewport.y; ++y)
+            for (int x = 0; x < kViewport.x; ++x)
+                if (At(x, y) != kBlack)
+                    box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x),
+                           std::max(box.w, y)};
+        return box.z < 0 ? glm::ivec4(-1) : box;
+    }
+    // A widget whose rectangle is given in screen pixels from the bottom left.
+    GameObject* Widget(GameObject* canvas, glm::vec2 pixel, glm::vec2 size) {
+        GameObject* o = world_->CreateObject("widget", canvas);
+        auto* rt = o->AddComponent<ui::RectTransform>();
+        rt->pivot = {0, 0};
+        rt->Place({0, 0}, pixel * kUnitsPerPixel, size * kUnitsPerPixel);
+        return o;
+    }
+
+    static DesktopWindow* window_;
+    std::unique_ptr<World> world_;
+    std::vector<uint8_t> pixels_;
+};
+
+DesktopWindow* ComponentRenderTest::window_ = nullptr;
+
+TEST_F(ComponentRenderTest, SpriteRendererAtTheCameraPositionIsCentred) {
+    Image image = test::SolidImage(4, 4, Rgba(255, 255, 255, 255), "white");
+    Sprite sprite = test::WholeSprite(image, 4.0f);  // 1 unit = 20 pixels
+    GameObject* cam = world_->CreateObject("Main Camera");
+    cam->GetTransform().SetPosition({3, 10, 7});
+    cam->AddComponent<Camera>()->orthographicSize = 5;
+    GameObject* o = world_->CreateObject("thing");
+    o->GetTransform().SetPosition({3, 0, 7});
+    o->GetTransform().SetEulerAngles({90, 0, 0});
+    o->AddComponent<SpriteRenderer>()->sprite = &sprite;
+    DrawFrame();
+    EXPECT_EQ(InkBox(), glm::ivec4(40, 90, 59, 109));
+
+    // Moved by its parent: drawn with the object's full local-to-world matrix.
+    GameObject* parent = world_->CreateObject("parent");
+    parent->GetTransform().SetPosition({1, 0, 0});
+    o->SetParent(parent, false);
+    o->GetTransform().SetLocalPosition({3, 0, 7});
+    DrawFrame();
+    EXPECT_EQ(InkBox(), glm::ivec4(60, 90, 79, 109));
+}
+
+TEST_F(ComponentRenderTest, HalfFilledImageAndTextLandInTheirRectangles) {
+    GameObject* canvas = world_->CreateObject("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    auto* bar = Widget(canvas, {10, 20}, {50, 40})->AddComponent<ui::Image>();
+    bar->fillAmount = 0.5f;
+    DrawFrame();
+    EXPECT_EQ(InkBox(), glm::ivec4(10, 20, 34, 59));
+    bar->GetGameObject()->SetActive(false);
+
+    auto font = Font::Load(DUSK_RESOURCES_DIR "/Fonts/DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(font);
+    auto* text = Widget(canvas, {10, 100}, {80, 60})->AddComponent<ui::Text>();
+    text->font = font.get();
+    text->text = "Hi";
+    text->fontSize = 300;  // about 29 pixels
+    DrawFrame();
+    glm::ivec4 ink = InkBox();
+    ASSERT_NE(ink, glm::ivec4(-1));
+    // Left and top aligned inside its rectangle [10, 90) x [100, 160).
+    EXPECT_GE(ink.x, 10);
+    EXPECT_LE(ink.x, 14);
+    EXPECT_LE(ink.w, 159);
+    EXPECT_GE(ink.w, 150);
+    EXPECT_GE(ink.y, 100);
+    EXPECT_LT(ink.z, 90);
+}
+
+}  // namespace
+}  // namespace eng
