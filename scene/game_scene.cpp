@@ -18,6 +18,8 @@
 #include "scene/scene_values.h"
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
+#include "scene/world_report.h"
+#include "scene/world_templates.h"
 #include "squad/controller.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
@@ -25,6 +27,7 @@
 #include "ui/game_menu.h"
 #include "ui/ui_director.h"
 #include "world/camera_controller.h"
+#include "world/car_decoration.h"
 
 namespace game {
 namespace {
@@ -71,6 +74,7 @@ void BuildMainScene(eng::World& world) {
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
     BuildSquad(world);
+    gameplay->carDecoration = BuildWorld(world);
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then
@@ -111,6 +115,7 @@ void FillReport(nlohmann::json& report) {
     report["victories"] = SCR_Gameplay::victories;
     report["defeats"] = SCR_Gameplay::defeats;
     FillSquadReport(report);
+    FillWorldReport(report);
 }
 
 }  // namespace game
