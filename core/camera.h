@@ -1,14 +1,12 @@
 #pragma once
 // The scene's orthographic camera as the game reads it: it looks straight down on the ground,
 // centred on its object's world position, and `orthographicSize` is half the visible height in
-// world units. The renderer draws the world through the main camera; the camera zoom changes
-// its size.
-#include "engine/core/component.h"
+// world units. It is the engine's camera, so the renderer draws the world through it and the
+// camera zoom's size change is what the player sees.
+#include "engine/scene_render/camera.h"
 
-class SCR_Camera : public eng::Component {
+class SCR_Camera : public eng::Camera {
   public:
-    float orthographicSize = 5;
-
     // The camera made last that still exists, or none. A camera counts from the moment it is
     // added, so the game flow, which wakes first in the scene, finds the scene's camera.
     SCR_Camera() { main_ = this; }

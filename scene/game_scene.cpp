@@ -1,5 +1,8 @@
 #include "scene/game_scene.h"
 
+#include <string>
+#include <vector>
+
 #include "core/camera.h"
 #include "core/gameplay.h"
 #include "core/pool.h"
@@ -8,44 +11,48 @@
 #include "data/progress.h"
 #include "enemies/enemy_spawner.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/store/store.h"
+#include "scene/scene_parts.h"
+#include "scene/scene_values.h"
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
-#include "squad/character_animation.h"
+#include "squad/controller.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
-#include "squad/squad_links.h"
+#include "ui/character_shop.h"
+#include "ui/game_menu.h"
+#include "ui/ui_director.h"
+#include "world/camera_controller.h"
 
 namespace game {
 namespace {
 
-// ---- designer data ----------------------------------------------------------------------------
+// Sorting layers, back to front.
+const std::vector<std::string> kSortingLayers{"Ground",   "Default", "Character",
+                                              "BodyPart", "Effect",  "Foreground"};
 
-// Half the visible height in world units at the play zoom: 24 units high, 13.5 wide on a 9:16
-// phone, so a squad walking 10 units a second crosses the screen in about a second and a half.
-constexpr float kCameraPlaySize = 12.0f;
-// The camera hangs above the field, looking straight down.
-constexpr eng::Vec3 kCameraPosition{0, 20, 0};
-constexpr eng::Vec3 kCameraRotation{90, 0, 0};
+// The camera carries the zoom and the steering with its follow.
+eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
+    eng::GameObject* cameraObject = world.CreateObject("Main Camera");
+    cameraObject->GetTransform().SetLocalPosition(values::kCameraPosition);
+    cameraObject->GetTransform().SetLocalEulerAngles(values::kCameraRotation);
+    auto* camera = cameraObject->AddComponent<SCR_Camera>();
+    camera->orthographicSize = values::kCameraPlaySize;
+    camera->background = values::kBackground;
+    *zoom = cameraObject->AddComponent<SCR_CameraController>();
+    (*zoom)->cameraSizeZome = values::kCameraMenuSize;
+    (*zoom)->durationZoom = values::kZoomDuration;
+    cameraObject->AddComponent<SCR_Controller>();
+    return cameraObject;
+}
 
-// Until the character shop stands in the scene, the leader plays with this figure, idling at
-// the menu's spot.
-class LeaderFigure : public eng::Component {
-  public:
-    void Start() {
-        if (auto* anim = GetComponent<SCR_CharacterAnimation>())
-            anim->Play(AnimationState::IDLE, -1);
-    }
-};
-
-void BuildLeaderFigure(eng::World& world) {
-    eng::GameObject* figure = world.CreateObject("LeaderFigure");
-    SkinTemplate().build(*figure);
-    figure->AddComponent<LeaderFigure>();
-    figure->GetTransform().SetPosition(SCR_PlayerSubSpawner::PLAYER_MENU_POSITION +
-                                       eng::Vec3(0, 0, SCR_Player::OFFSET_Y_WITH_ANIM));
-    SquadLinks::figure = figure->GetComponent<SCR_CharacterAnimation>();
+// The squad manager makes its first survivor, the leader, at the menu spot. The enemy spawner
+// lends the blood of a knock-back to every death slide.
+void BuildSquad(eng::World& world) {
+    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
 }
 
 // ---- the scene --------------------------------------------------------------------------------
@@ -53,23 +60,26 @@ void BuildLeaderFigure(eng::World& world) {
 void BuildMainScene(eng::World& world) {
     // Every later reload of this world flushes the object pool first.
     world.System<SCR_PoolFlushOnReload>();
-    world.System<eng::RenderSystem>().SetLayers(eng::SortingLayers(
-        {kLayerGround, "Default", kLayerCharacter, kLayerBodyPart, kLayerMarker}));
+    world.System<eng::RenderSystem>().SetLayers(eng::SortingLayers(kSortingLayers));
 
     // The game flow wakes first: it measures the screen and builds the data modules that
     // every other component reads in its own creation step.
     eng::GameObject* flowObject = world.CreateObject("Gameplay");
     auto* gameplay = flowObject->AddComponent<SCR_Gameplay>();
 
-    eng::GameObject* cameraObject = world.CreateObject("Main Camera");
-    cameraObject->GetTransform().SetLocalPosition(kCameraPosition);
-    cameraObject->GetTransform().SetLocalEulerAngles(kCameraRotation);
-    cameraObject->AddComponent<SCR_Camera>()->orthographicSize = kCameraPlaySize;
-    gameplay->camObject = cameraObject;
+    SCR_CameraController* zoom = nullptr;
+    gameplay->camObject = BuildCamera(world, &zoom);
+    gameplay->cameraController = zoom;
+    BuildSquad(world);
 
-    BuildLeaderFigure(world);
-    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
-    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
+    // The shop starts before the director: its own first-frame opening comes first, then the
+    // director shows the menu, whose activation closes it again. The menu's creation then
+    // puts the row back at the menu spot, and the opening's snap glides it to the stored
+    // skin, so the chosen figure ends centred where the leader stands.
+    SCR_CharacterShop* shop = BuildShop(world);
+    gameplay->shop = shop;
+    BuildTutorialHand(world);
+    BuildScreens(world, shop, zoom);
 }
 
 }  // namespace
@@ -90,6 +100,13 @@ void FillReport(nlohmann::json& report) {
     const auto inventory = SCR_Modules::GetModule<SCR_Inventory>();
     report["coins"] =
         inventory ? inventory->currentCoins : eng::Prefs().GetInt(SCR_Inventory::SAVE_KEY, 0);
+    report["screen"] = SCR_UIDirector::CurrentScreenName();
+    report["skin"] = SCR_CharacterShop::currentCharacterName();
+    report["shopOpen"] = SCR_CharacterShop::instance && SCR_CharacterShop::instance->IsOn;
+    nlohmann::json messages = nlohmann::json::array();
+    for (const eng::LogEntry& entry : eng::LogEntries())
+        if (entry.level == eng::LogLevel::Message) messages.push_back(entry.text);
+    report["messages"] = messages;
     report["runs"] = SCR_Gameplay::runs;
     report["victories"] = SCR_Gameplay::victories;
     report["defeats"] = SCR_Gameplay::defeats;

@@ -13,7 +13,7 @@ namespace game {
 inline constexpr const char* kLayerGround = "Ground";
 inline constexpr const char* kLayerCharacter = "Character";
 inline constexpr const char* kLayerBodyPart = "BodyPart";
-inline constexpr const char* kLayerMarker = "Marker";
+inline constexpr const char* kLayerMarker = "Effect";
 
 const eng::Prefab& SurvivorTemplate();
 const eng::Prefab& SkinTemplate();

@@ -10,6 +10,7 @@
 #include "squad/player.h"
 #include "squad/rescue.h"
 #include "squad/squad_links.h"
+#include "ui/game_menu.h"
 #include "world/auto_layer.h"
 
 namespace {
@@ -27,7 +28,8 @@ void SCR_PlayerSubSpawner::Awake() {
     SCR_Singleton<SCR_PlayerSubSpawner>::Awake();
     GameFlow::Links::squad = this;
     // The first leader; it also waits as a stray until the menu clears the squad.
-    if (SCR_Player* first = Spawn(PLAYER_MENU_POSITION, false)) players.push_back(first);
+    if (SCR_Player* first = Spawn(SCR_GameMenu::PLAYER_MENU_POSITION, false))
+        players.push_back(first);
     SyncLeaderLink();
 }
 

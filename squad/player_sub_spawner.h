@@ -54,9 +54,6 @@ class SCR_PlayerSubSpawner : public SCR_Singleton<SCR_PlayerSubSpawner>, public 
     void Clear() override;
     std::vector<GameFlow::Player*> Players() const override;
 
-    // The leader position at scene load (the main menu's spot).
-    static constexpr eng::Vec3 PLAYER_MENU_POSITION{0, 0, -2.25f};
-
     void Awake() override;
     void Update();
 

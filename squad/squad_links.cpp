@@ -2,11 +2,21 @@
 
 #include "core/gameplay.h"
 #include "squad/character_animation.h"
+#include "ui/character_item.h"
+#include "ui/character_shop.h"
+#include "ui/result_screens.h"
+#include "ui/ui_director.h"
 
 SCR_CharacterAnimation* SquadLinks::ShopFigure() {
+    if (SCR_CharacterItem* item = SCR_CharacterShop::currentCharacter.Get())
+        if (SCR_CharacterAnimation* anim = item->anim()) return anim;
     return figure.Get();
 }
 
 void SquadLinks::ShowGameOver() {
+    if (SCR_UIDirector::Instance() && SCR_UIDirector::GameOverState()) {
+        SCR_UIDirector::ChangeState(SCR_UIDirector::GameOverState());
+        return;
+    }
     if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Defeat();
 }

@@ -9,6 +9,8 @@
 #include "engine/store/store.h"
 #include "scene/game_scene.h"
 #include "tests/game/game_test_support.h"
+#include "ui/ui_director.h"
+#include "ui/ui_play.h"
 
 namespace {
 
@@ -23,7 +25,13 @@ TEST_F(SceneTest, MainSceneRunsTheGameCoreAndFillsTheReport) {
     ASSERT_NE(SCR_Gameplay::instance.Get(), nullptr);
     EXPECT_GT(SCR_Gameplay::SCREEN_HEIGHT, 0);
     EXPECT_TRUE(SCR_Modules::HasModule<SCR_Inventory>());
-    SCR_Gameplay::instance->Play();
+    // The director shows the menu before the first frame; the play screen starts the run.
+    world.Frame(1.0f / 60);
+    nlohmann::json atMenu;
+    game::FillReport(atMenu);
+    EXPECT_EQ(atMenu["screen"], "Menu");
+    EXPECT_EQ(atMenu["state"], "WELCOME");
+    SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
     SCR_Modules::GetModule<SCR_Inventory>()->ChangeCoin(-50);
     for (int i = 0; i < 10; ++i)
         world.Frame(1.0f / 60);
@@ -31,6 +39,7 @@ TEST_F(SceneTest, MainSceneRunsTheGameCoreAndFillsTheReport) {
     nlohmann::json report;
     game::FillReport(report);
     EXPECT_EQ(report["state"], "PLAYING");
+    EXPECT_EQ(report["screen"], "Play");
     EXPECT_EQ(report["level"], 4);
     EXPECT_EQ(report["coins"], 200);
     EXPECT_EQ(report["runs"], 1);

@@ -1,0 +1,60 @@
+#pragma once
+// The scene's designer values in one place: camera, zoom, shop, figures and screen layout.
+// Chosen for a portrait phone (9:16); the canvas is 2048 units high and 1152 wide on such a
+// screen, and every screen keeps inside the safe-area insets below.
+#include "engine/core/math.h"
+
+namespace game::values {
+
+// ---- camera ------------------------------------------------------------------------------------
+
+// Half the visible height at the play zoom: 16 units high and 9 wide on a 9:16 phone, so a
+// survivor 1.2 units tall stands about 140 pixels high on a 1080 x 1920 screen.
+inline constexpr float kCameraPlaySize = 8.0f;
+// The menu's close-up: 12 units high, enough for the title, the shop's row with both
+// neighbours of the centred skin, the tutorial hand's figure eight and the shop button.
+inline constexpr float kCameraMenuSize = 6.0f;
+inline constexpr float kZoomDuration = 0.25f;
+// The camera hangs above the leader's menu spot, looking straight down, so during a run it
+// stays centred on the leader.
+inline constexpr eng::Vec3 kCameraPosition{0, 20, -2.25f};
+inline constexpr eng::Vec3 kCameraRotation{90, 0, 0};
+inline constexpr eng::Color kBackground{0.16f, 0.13f, 0.15f, 1.0f};
+
+// Sprites lie flat on the ground, their top up the screen.
+inline constexpr eng::Vec3 kFlat{90, 0, 0};
+
+// ---- shop and figures --------------------------------------------------------------------------
+
+inline constexpr float kTimeSnap = 0.25f;
+inline constexpr float kHighlightSize = 1.3f;
+// Locked skins read as dark silhouettes that still show their shape.
+inline constexpr eng::Color kNotUnlockedColor{0.18f, 0.18f, 0.24f, 1.0f};
+inline constexpr int kFigureFps = 12;
+// The backdrop behind the row, centred on the figures' bodies.
+inline constexpr eng::Vec3 kShopBackgroundPosition{0, 0.2f, -0.75f};
+// The hand starts 4.5 units above its path and drops onto it before its first frame.
+inline constexpr eng::Vec3 kHandStart{0, 3.0f, 0};
+
+// ---- screen layout (canvas units) ---------------------------------------------------------------
+
+// Kept clear of notches, rounded corners and the home indicator.
+inline constexpr float kSafeTop = 110;
+inline constexpr float kSafeBottom = 70;
+inline constexpr float kSafeSide = 36;
+
+inline constexpr float kTextLarge = 96;
+inline constexpr float kTextMedium = 72;
+inline constexpr eng::Color kTextColor{1.0f, 0.97f, 0.88f, 1.0f};
+inline constexpr eng::Color kCoinColor{1.0f, 0.84f, 0.3f, 1.0f};
+
+inline constexpr eng::Vec2 kTitleSize{700, 416};
+inline constexpr eng::Vec2 kButtonSize{480, 170};
+inline constexpr eng::Vec2 kRoundButtonSize{170, 170};
+inline constexpr eng::Vec2 kIconSize{110, 110};
+inline constexpr eng::Vec2 kCoinBarSize{420, 120};
+inline constexpr eng::Vec2 kPanelSize{720, 900};
+
+inline constexpr float kResultDelay = 1.0f;
+
+}  // namespace game::values

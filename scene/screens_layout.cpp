@@ -1,0 +1,196 @@
+// The canvas and its screens, laid out for a portrait phone: every control sits inside the
+// safe area, buttons are at least 170 canvas units tall (about 80 pixels on a 540 x 960
+// screen), and text is 72 canvas units or more.
+#include <memory>
+
+#include "core/gameplay.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/clip.h"
+#include "engine/anim/controller.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "scene/scene_parts.h"
+#include "scene/scene_values.h"
+#include "scene/ui_build.h"
+#include "ui/character_shop.h"
+#include "ui/game_menu.h"
+#include "ui/game_setting.h"
+#include "ui/result_screens.h"
+#include "ui/ui_director.h"
+#include "ui/ui_play.h"
+#include "world/camera_controller.h"
+
+namespace game {
+namespace {
+
+using namespace ui_build;
+using eng::GameObject;
+using eng::Vec2;
+
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottom{0.5f, 0};
+
+// The screen's area less the safe-area insets.
+GameObject* SafeArea(GameObject* screen) {
+    GameObject* safe = Fill(screen, "SafeArea");
+    auto* rect = safe->GetComponent<eng::ui::RectTransform>();
+    rect->anchoredPosition = {0, (values::kSafeBottom - values::kSafeTop) * 0.5f};
+    rect->sizeDelta = {-2 * values::kSafeSide, -(values::kSafeTop + values::kSafeBottom)};
+    return safe;
+}
+
+// A screen filling the canvas, built switched off: the director shows it.
+template <class Screen>
+Screen* AddScreen(GameObject* canvas, const char* name) {
+    GameObject* object = Fill(canvas, name);
+    auto* screen = object->AddComponent<Screen>();
+    object->SetActive(false);
+    return screen;
+}
+
+// The coin balance at the top right: the counter's text, right-aligned before the coin.
+eng::ui::Text* CoinBar(GameObject* parent) {
+    GameObject* bar = Rect(parent, "CoinBar", kTopRight, {0, -25}, values::kCoinBarSize);
+    AddImage(Rect(bar, "Coin", {1, 0.5f}, {0, 0}, {96, 96}), "Sprites/UI/Icons/Icon_Coin");
+    GameObject* text = Rect(bar, "CoinText", {1, 0.5f}, {-116, 0}, {300, 110});
+    eng::ui::Text* label =
+        AddText(text, "0", values::kTextMedium, eng::HAlign::Right, eng::VAlign::Middle);
+    label->color = values::kCoinColor;
+    label->raycastTarget = false;
+    return label;
+}
+
+GameObject* IconButton(GameObject* parent, const char* name, Vec2 anchor, Vec2 position,
+                       const char* icon, std::function<void()> onClick) {
+    GameObject* object = Rect(parent, name, anchor, position, values::kRoundButtonSize);
+    AddButton(object, "Sprites/UI/Buttons/Button_Round", std::move(onClick));
+    AddImage(Rect(object, "Icon", kCentre, {0, 0}, values::kIconSize), icon)->raycastTarget = false;
+    return object;
+}
+
+GameObject* TextButton(GameObject* parent, const char* name, Vec2 anchor, Vec2 position,
+                       const char* sprite, const char* text, std::function<void()> onClick) {
+    GameObject* object = Rect(parent, name, anchor, position, values::kButtonSize);
+    AddButton(object, sprite, std::move(onClick));
+    Label(object, "Label", text, values::kTextLarge);
+    return object;
+}
+
+// A dimmed backdrop and a panel with a header ribbon; returns the panel.
+GameObject* Panel(GameObject* parent, const char* header) {
+    AddImage(Fill(parent, "Dim"), "", {0, 0, 0, 0.55f});
+    GameObject* panel = Rect(parent, "Panel", kCentre, {0, 0}, values::kPanelSize);
+    AddImage(panel, "Sprites/UI/Panels/Panel");
+    GameObject* ribbon = Rect(panel, "Header", kTop, {0, 60}, {640, 150});
+    AddImage(ribbon, "Sprites/UI/Panels/Header")->raycastTarget = false;
+    Label(ribbon, "HeaderText", header, values::kTextMedium);
+    return panel;
+}
+
+// The menu's leave: the screen stays a moment after a run starts, then switches itself off.
+std::shared_ptr<const eng::AnimatorController> MenuLeave() {
+    auto leave = std::make_shared<eng::Clip>("Leave", 0.2f);
+    leave->Event(0.2f, eng::AnimEvent::Call<&SCR_GameMenu::_Hide>());
+    auto controller = std::make_shared<eng::AnimatorController>();
+    controller->AddTrigger("Leave")
+        .AddState("Shown", nullptr)
+        .AddState("Leave", leave)
+        .AddTransition("Shown", "Leave", {eng::Condition::Trigger("Leave")});
+    return controller;
+}
+
+SCR_GameSetting* BuildSettings(GameObject* menuObject) {
+    auto* setting = AddScreen<SCR_GameSetting>(menuObject, "Setting");
+    GameObject* panel = Panel(setting->GetGameObject(), "Settings");
+    GameObject* sound = Rect(panel, "SoundToggle", kCentre, {0, 80}, {220, 220});
+    AddImage(sound, "Sprites/UI/Buttons/Button_Round");
+    AddImage(Rect(sound, "Off", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_Off")
+        ->raycastTarget = false;
+    auto* on =
+        AddImage(Rect(sound, "On", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_On");
+    on->raycastTarget = false;
+    auto* toggle = sound->AddComponent<eng::ui::Toggle>();
+    toggle->checkmark = on;
+    toggle->SetIsOn(true);
+    toggle->onValueChanged.push_back([setting](bool) { setting->SetSound(); });
+    setting->soundToggle = toggle;
+    TextButton(panel, "BtnClose", kBottom, {0, 70}, "Sprites/UI/Buttons/Button_Blue", "Close",
+               [setting] { setting->Hide(); });
+    return setting;
+}
+
+SCR_GameMenu* BuildMenu(GameObject* canvas, SCR_CharacterShop* shop, SCR_CameraController* zoom) {
+    auto* menu = AddScreen<SCR_GameMenu>(canvas, "Menu");
+    GameObject* object = menu->GetGameObject();
+    object->AddComponent<eng::ui::CanvasGroup>();
+    object->AddComponent<eng::Animator>(MenuLeave());
+    GameObject* safe = SafeArea(object);
+
+    AddImage(Rect(safe, "Title", kTop, {0, -190}, values::kTitleSize), "Sprites/UI/Title")
+        ->raycastTarget = false;
+    menu->coinText = CoinBar(safe);
+    menu->panel = IconButton(safe, "BtnSetting", kTopLeft, {0, 0}, "Sprites/UI/Icons/Icon_Settings",
+                             [menu] { menu->GoSetting(); });
+
+    GameObject* shopButton =
+        TextButton(safe, "BtnShop", kBottom, {0, 40}, "Sprites/UI/Buttons/Button_Orange", "Shop",
+                   [shop] { shop->BuyOrPlay(); });
+    GameObject* coinIcon = Rect(shopButton, "CoinIcon", {0, 0.5f}, {36, 0}, {96, 96});
+    AddImage(coinIcon, "Sprites/UI/Icons/Icon_Coin")->raycastTarget = false;
+    coinIcon->SetActive(false);
+    shop->priceText = shopButton->Find("Label")->GetComponent<eng::ui::Text>();
+    shop->coinIcon = coinIcon;
+
+    menu->settingState = BuildSettings(object);
+    menu->characterShop = shop;
+    menu->cameraController = zoom;
+    return menu;
+}
+
+SCR_UIPlay* BuildPlay(GameObject* canvas) {
+    auto* play = AddScreen<SCR_UIPlay>(canvas, "Play");
+    GameObject* object = play->GetGameObject();
+    object->AddComponent<eng::ui::CanvasGroup>();
+    GameObject* safe = SafeArea(object);
+    GameObject* level = Rect(safe, "LevelText", kTop, {0, -25}, {560, 120});
+    play->levelDisplay = AddText(level, "Level 1", values::kTextLarge);
+    play->coinText = CoinBar(safe);
+    return play;
+}
+
+// The result screens' panels; the reward popup and the continue offer fill them.
+template <class Screen>
+Screen* BuildResult(GameObject* canvas, const char* name, const char* header,
+                    const char* rewardedName, const char* rewardedText,
+                    eng::Ref<eng::ui::Button>& rewarded) {
+    auto* screen = AddScreen<Screen>(canvas, name);
+    GameObject* panel = Panel(screen->GetGameObject(), header);
+    GameObject* offer = TextButton(panel, rewardedName, kCentre, {0, 60},
+                                   "Sprites/UI/Buttons/Button_Green", rewardedText, [] {});
+    rewarded = offer->GetComponent<eng::ui::Button>();
+    TextButton(panel, "BtnHome", kBottom, {0, 70}, "Sprites/UI/Buttons/Button_Blue", "Home",
+               [] { SCR_UIDirector::ChangeState(SCR_UIDirector::MenuState()); });
+    return screen;
+}
+
+}  // namespace
+
+SCR_UIDirector* BuildScreens(eng::World& world, SCR_CharacterShop* shop,
+                             SCR_CameraController* zoom) {
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<eng::ui::Canvas>();
+    auto* director = canvas->AddComponent<SCR_UIDirector>();
+    director->delayToResult = values::kResultDelay;
+    director->menu = BuildMenu(canvas, shop, zoom);
+    director->play = BuildPlay(canvas);
+    director->victory = BuildResult<SCR_GameVictory>(canvas, "Victory", "Victory", "BtnClaim",
+                                                     "Claim", director->btnClaim);
+    director->gameOver = BuildResult<SCR_GameOver>(canvas, "GameOver", "Game Over", "BtnContinue",
+                                                   "Continue", director->btnContinue);
+    return director;
+}
+
+}  // namespace game
