@@ -30,15 +30,24 @@ float SecondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<float>(b - a).count();
 }
 
-// Waits out the rest of the frame when the game asks for a lower rate than vsync gives (or
-// when there is no vsync, as with the offscreen driver).
-void Pace(Clock::time_point frameStart) {
-    int fps = eng::Time::TargetFrameRate();
-    if (fps <= 0) return;
-    auto due = frameStart + std::chrono::duration_cast<Clock::duration>(
-                                std::chrono::duration<double>(1.0 / fps));
-    std::this_thread::sleep_until(due);
-}
+// Keeps the game at its target frame rate when that is lower than vsync gives (a fast monitor)
+// or when there is no vsync (the offscreen driver). Frames are due on a fixed schedule, so the
+// rate averages out right even when vsync rounds single frames up; a long stall restarts it.
+class Pacer {
+  public:
+    void Wait() {
+        int fps = eng::Time::TargetFrameRate();
+        if (fps <= 0) return;
+        auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto now = Clock::now();
+        due_ = (due_ == Clock::time_point{} || now - due_ > period) ? now + period : due_ + period;
+        std::this_thread::sleep_until(due_);
+    }
+
+  private:
+    Clock::time_point due_{};
+};
 
 void LoadDefaultFont() {
     auto font = eng::Font::Load((eng::ResourceRoot() / "Fonts/DejaVuSans-Bold.ttf").string());
@@ -73,6 +82,7 @@ int RunDesktop(const Options& options) {
             std::max<long long>(1, std::llround(seconds / static_cast<double>(kCaptureFrame)));
         long long frame = 0;
         eng::FrameClock frameClock(Clock::now());
+        Pacer pacer;
         while (window->PollEvents()) {
             const auto frameStart = Clock::now();
             const bool paused = window->Paused() && !capture;
@@ -93,7 +103,7 @@ int RunDesktop(const Options& options) {
             window->Present();
             if (!capture && seconds > 0 && SecondsBetween(wallStart, Clock::now()) >= seconds)
                 break;
-            Pace(frameStart);
+            pacer.Wait();
         }
         render.GetRenderer().ReleaseGpu();
     }

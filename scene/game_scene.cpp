@@ -30,8 +30,8 @@ namespace game {
 namespace {
 
 // Sorting layers, back to front.
-const std::vector<std::string> kSortingLayers{"Ground",   "Default", "Character",
-                                              "BodyPart", "Effect",  "Foreground"};
+const std::vector<std::string> kSortingLayers{kLayerGround,   "Default",    kLayerCharacter,
+                                              kLayerBodyPart, kLayerMarker, "Foreground"};
 
 // The camera carries the zoom and the steering with its follow.
 eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
@@ -70,7 +70,8 @@ void BuildMainScene(eng::World& world) {
     SCR_CameraController* zoom = nullptr;
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
-    BuildSquad(world);
+    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then

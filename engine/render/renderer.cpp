@@ -37,7 +37,7 @@ void Renderer::BeginFrame(glm::ivec2 viewport, const CameraView& camera) {
     worldOrder_.clear();
     uiQuads_.clear();
     uiOrder_.clear();
-    lastImage_ = nullptr;
+    regionCache_.fill({});
 }
 
 glm::vec2 Renderer::CanvasSize() const {
@@ -61,12 +61,12 @@ glm::vec2 Renderer::PixelToClip(glm::vec2 pixel) const {
 
 const AtlasRegion* Renderer::RegionOf(const Sprite& sprite) {
     if (sprite.image == nullptr) return nullptr;
-    // Consecutive sprites mostly share an image; skip the hash lookup then.
-    if (sprite.image != lastImage_) {
-        lastImage_ = sprite.image;
-        lastRegion_ = &atlas_.AddImage(*sprite.image);
-    }
-    return lastRegion_->page < 0 ? nullptr : lastRegion_;
+    // A frame draws a handful of images over and over: a small table keyed by the image's
+    // address answers most lookups without the atlas's hash map.
+    auto key = reinterpret_cast<uintptr_t>(sprite.image);
+    CachedRegion& slot = regionCache_[(key >> 4 ^ key >> 10) & (kRegionCacheSize - 1)];
+    if (slot.image != sprite.image) slot = {sprite.image, &atlas_.AddImage(*sprite.image)};
+    return slot.region->page < 0 ? nullptr : slot.region;
 }
 
 void Renderer::DrawSprite(const SpriteDraw& draw) {

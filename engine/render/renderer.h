@@ -186,8 +186,12 @@ class Renderer {
     std::vector<Batch> batches_;
     FrameStats stats_;
 
-    const Image* lastImage_ = nullptr;
-    const AtlasRegion* lastRegion_ = nullptr;
+    struct CachedRegion {
+        const Image* image = nullptr;
+        const AtlasRegion* region = nullptr;
+    };
+    static constexpr size_t kRegionCacheSize = 64;
+    std::array<CachedRegion, kRegionCacheSize> regionCache_{};
 };
 
 }  // namespace eng
