@@ -20,6 +20,8 @@
 #include "squad/player_sub_spawner.h"
 #include "squad/rescue.h"
 #include "tests/game/game_test_support.h"
+#include "ui/ui_director.h"
+#include "ui/ui_play.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ class SquadTest : public game_test::GameTest {
         // Strays every 2 s, placed 2 units beyond the edge.
         squad_->intervalSpawn = {2, 2};
         squad_->distanceSpawn = {2, 2};
-        flow_->Menu();
+        Frames(1);  // the director shows the menu
     }
     void TearDown() override {
         world_.reset();
@@ -51,7 +53,7 @@ class SquadTest : public game_test::GameTest {
     }
 
     void StartRun() {
-        flow_->Play();
+        SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
         Frames(1);
     }
     void Frames(int n) {
