@@ -46,9 +46,25 @@ class PlayTest : public GameTest {
         GameTest::TearDown();
     }
 
+    // A run on an empty field: the opening enemies are taken away and no group comes.
     void StartRun() {
         SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
         Frames(1);
+        for (const auto& ref : SCR_EnemySpawner::Enemies)
+            if (ref.Get()) ref->SetActive(false);
+        SCR_EnemySpawner::Enemies.clear();
+        if (SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance())
+            spawner->spawnEnemyCooldown = 1e9f;
+    }
+    // A real enemy of a kind, standing at a ground offset from the leader.
+    SCR_Enemy* SpawnEnemy(EnemyType type, eng::Vec3 offset) {
+        SCR_EnemySpawner::Instance()->SpawnEnemy(type, {0, 0, 0});
+        eng::GameObject* object = SCR_EnemySpawner::Enemies.back().Get();
+        const eng::Vec3 l = Leader()->GetTransform().Position();
+        object->GetTransform().SetPosition({l.x + offset.x, 0, l.z + offset.z});
+        auto* enemy = object->GetComponent<SCR_Enemy>();
+        enemy->curSpeed = 0;
+        return enemy;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

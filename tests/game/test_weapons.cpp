@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/gameplay.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/controller.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/time.h"
@@ -13,6 +16,7 @@
 #include "tests/game/play_fixture.h"
 #include "weapons/bullet.h"
 #include "weapons/gun.h"
+#include "weapons/sword.h"
 
 namespace {
 
@@ -139,6 +143,54 @@ TEST_F(GunTest, AFollowersGunAimsAtTheEnemyNearestTheLeader) {
     Frames(1);
     EXPECT_GT(gun->targetAngle, 90);
     EXPECT_LT(gun->targetAngle, 270);
+}
+
+TEST_F(GunTest, ItsBulletsHurtAZombieInPlayAndAfterTheWinOnly) {
+    StartRun();
+    Seconds(0.6f);
+    const struct {
+        GameState state;
+        bool hurts;
+    } cases[] = {{GameState::PLAYING, true},
+                 {GameState::VICTORY, true},
+                 {GameState::WELCOME, false},
+                 {GameState::DEFEAT, false}};
+    for (const auto& c : cases) {
+        SCR_Gameplay::State = GameState::PLAYING;
+        SCR_Enemy* zombie = SpawnEnemy(EnemyType::ZOMBIE, {3, 0, 0});
+        const int full = zombie->health;
+        SCR_Gameplay::State = c.state;
+        const size_t sprays = world_->Roots().size();
+        Seconds(0.5f);
+        // The bullet always stops on the enemy and sprays; only the enemy decides the harm.
+        EXPECT_GT(world_->Roots().size(), sprays) << GameStateName(c.state);
+        if (c.hurts)
+            EXPECT_LT(zombie->health, full) << GameStateName(c.state);
+        else
+            EXPECT_EQ(zombie->health, full) << GameStateName(c.state);
+        zombie->GetGameObject()->SetActive(false);
+        SCR_EnemySpawner::Enemies.clear();
+        Seconds(0.5f);
+    }
+}
+
+TEST_F(GunTest, ASwordKillsTheEnemyItsBladeTouchesEvenWhenNotInUse) {
+    StartRun();
+    SCR_Enemy* zombie = SpawnEnemy(EnemyType::ZOMBIE, {3, 0, 0});
+    zombie->child->AddComponent<eng::CircleCollider2D>()->radius = 0.4f;
+    auto slash = std::make_shared<eng::AnimatorController>();
+    slash->AddBool("Slash").AddState("Rest", nullptr);
+    eng::GameObject* blade = world_->CreateObject("sword");
+    blade->AddComponent<eng::Animator>(slash);
+    auto* sword = blade->AddComponent<SCR_Sword>();
+    blade->AddComponent<eng::BoxCollider2D>()->size = {1, 0.3f};
+    Frames(1);
+    EXPECT_FALSE(sword->isUsing);
+    EXPECT_TRUE(blade->GetComponent<eng::Animator>()->GetBool("Slash"));
+    EXPECT_NE(zombie->state, EnemyState::DIE);
+    blade->GetTransform().SetPosition(zombie->GetTransform().Position());
+    Frames(2);
+    EXPECT_EQ(zombie->state, EnemyState::DIE);
 }
 
 class BulletTest : public game_test::PlayTest {
