@@ -19,10 +19,8 @@
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
 #include "squad/controller.h"
-#include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "ui/character_shop.h"
-#include "ui/game_menu.h"
 #include "ui/ui_director.h"
 #include "world/camera_controller.h"
 
@@ -30,8 +28,8 @@ namespace game {
 namespace {
 
 // Sorting layers, back to front.
-const std::vector<std::string> kSortingLayers{"Ground",   "Default", "Character",
-                                              "BodyPart", "Effect",  "Foreground"};
+const std::vector<std::string> kSortingLayers{kLayerGround,   "Default",    kLayerCharacter,
+                                              kLayerBodyPart, kLayerMarker, "Foreground"};
 
 // The camera carries the zoom and the steering with its follow.
 eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
@@ -46,13 +44,6 @@ eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
     (*zoom)->durationZoom = values::kZoomDuration;
     cameraObject->AddComponent<SCR_Controller>();
     return cameraObject;
-}
-
-// The squad manager makes its first survivor, the leader, at the menu spot. The enemy spawner
-// lends the blood of a knock-back to every death slide.
-void BuildSquad(eng::World& world) {
-    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
-    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
 }
 
 // ---- the scene --------------------------------------------------------------------------------
@@ -70,7 +61,8 @@ void BuildMainScene(eng::World& world) {
     SCR_CameraController* zoom = nullptr;
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
-    BuildSquad(world);
+    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then
@@ -102,7 +94,17 @@ void FillReport(nlohmann::json& report) {
         inventory ? inventory->currentCoins : eng::Prefs().GetInt(SCR_Inventory::SAVE_KEY, 0);
     report["screen"] = SCR_UIDirector::CurrentScreenName();
     report["skin"] = SCR_CharacterShop::currentCharacterName();
-    report["shopOpen"] = SCR_CharacterShop::instance && SCR_CharacterShop::instance->IsOn;
+    if (const SCR_CharacterShop* shop = SCR_CharacterShop::instance.Get()) {
+        const eng::ui::Text* label = shop->priceText.Get();
+        report["shop"] = {{"open", shop->IsOn},
+                          {"snap", shop->currentSnap},
+                          {"x", shop->GetTransform().Position().x},
+                          {"label", label ? label->text : ""}};
+    }
+    if (const SCR_Camera* camera = SCR_Camera::Main()) {
+        const eng::Vec3 at = camera->GetTransform().Position();
+        report["camera"] = {{"x", at.x}, {"z", at.z}, {"size", camera->orthographicSize}};
+    }
     nlohmann::json messages = nlohmann::json::array();
     for (const eng::LogEntry& entry : eng::LogEntries())
         if (entry.level == eng::LogLevel::Message) messages.push_back(entry.text);
