@@ -10,6 +10,7 @@
 #include "data/modules.h"
 #include "data/progress.h"
 #include "enemies/enemy_spawner.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/scene_render/render_system.h"
@@ -21,6 +22,9 @@
 #include "squad/controller.h"
 #include "squad/player_sub_spawner.h"
 #include "ui/character_shop.h"
+#include "ui/fps_display.h"
+#include "ui/sound_bank.h"
+#include "ui/sound_manager.h"
 #include "ui/ui_director.h"
 #include "world/camera_controller.h"
 
@@ -45,6 +49,28 @@ eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
     cameraObject->AddComponent<SCR_Controller>();
     return cameraObject;
 }
+
+// The sound manager outlives scene loads, so only the first scene makes it: one source, one
+// tune, however many runs go by.
+void BuildSound(eng::World& world) {
+    if (SCR_SoundManager::Instance()) return;
+    eng::GameObject* object = world.CreateObject("SoundManager");
+    auto* source = object->AddComponent<eng::AudioSource>();
+    const SoundBank& sounds = Sounds();
+    source->clip = sounds.mainMenu;
+    source->loop = true;
+    source->playOnAwake = true;
+    auto* manager = object->AddComponent<SCR_SoundManager>();
+    manager->sndMainMenu = sounds.mainMenu;
+    manager->sndGameplay = sounds.gameplay;
+    manager->sndUltimate = sounds.ultimate;
+    manager->sndHit = sounds.hit;
+    manager->sndHitGirl = sounds.hitGirl;
+    manager->sndGameOver = sounds.gameOver;
+    manager->source = source;
+}
+
+bool showFps = false;
 
 // ---- the scene --------------------------------------------------------------------------------
 
@@ -72,9 +98,15 @@ void BuildMainScene(eng::World& world) {
     gameplay->shop = shop;
     BuildTutorialHand(world);
     BuildScreens(world, shop, zoom);
+    BuildSound(world);
+    if (showFps) world.CreateObject("FPSDisplay")->AddComponent<SCR_FPSDisplay>();
 }
 
 }  // namespace
+
+void ShowFpsDisplay(bool show) {
+    showFps = show;
+}
 
 void RegisterScenes(eng::World& world) {
     world.RegisterScene(kMainScene, BuildMainScene);
