@@ -12,7 +12,7 @@ class SCR_Player;
 namespace game {
 
 // The physics layer of bullets: bullets never test bullets.
-inline constexpr int kBulletLayer = 8;
+inline constexpr int kBulletLayer = 9;  // the enemies have 8
 
 const eng::Prefab& BulletTemplate();
 const eng::Prefab& BulletHitTemplate();
