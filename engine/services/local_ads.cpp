@@ -133,6 +133,14 @@ void LocalAdService::StartShow(const std::shared_ptr<LocalAd>& ad) {
     showing_ = ad;
     earned_ = false;
     countdown_ = ad->Format() == AdFormat::Rewarded ? settings_.rewardSeconds : 0;
+    // Up at once, so it covers the game from the frame it was asked for.
+    if (World* world = World::Current()) ShowOverlay(*world);
+}
+
+void LocalAdService::ShowOverlay(World& world) {
+    if (!overlay_.Get()) BuildOverlay(world);
+    overlay_.Get()->SetActive(true);
+    UpdateOverlay();
 }
 
 void LocalAdService::Tick(World& world, double now, float dt) {
@@ -142,8 +150,7 @@ void LocalAdService::Tick(World& world, double now, float dt) {
         if (GameObject* overlay = overlay_.Get()) overlay->SetActive(false);
         return;
     }
-    if (!overlay_.Get()) BuildOverlay(world);
-    overlay_.Get()->SetActive(true);
+    ShowOverlay(world);
     if (showing_->Format() == AdFormat::Rewarded && !earned_) {
         countdown_ -= dt;
         if (countdown_ <= 0) {
