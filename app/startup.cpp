@@ -18,6 +18,7 @@
 #include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "scene/game_scene.h"
+#include "scene/stage.h"
 #include "services/ads_manager.h"
 #include "services/facebook_manager.h"
 
@@ -80,6 +81,7 @@ bool StartGame(eng::World& world, const Options& options) {
     }
     StartServices(world, options, seed, dataDir);
     game::ShowFpsDisplay(options.fps);
+    game::SetStage(options.stage);
     game::RegisterScenes(world);
     world.LoadSceneNow(game::kMainScene);
     return true;

@@ -202,7 +202,7 @@ void LocalAdService::BuildOverlay(World& world) {
     const Vec2 centre{0.5f, 0.5f};
     GameObject* card = Widget(root, "AdCard", centre, {0, 120}, {900, 900});
     card->AddComponent<ui::Image>()->color = kCard;
-    AddLabel(Widget(card, "AdTitle", {0.5f, 1}, {0, -60}, {860, 160}), "", 88);
+    AddLabel(Widget(card, "AdTitle", {0.5f, 1}, {0, -60}, {860, 160}), "", 64);
     AddLabel(Widget(card, "AdBody", centre, {0, -40}, {860, 300}), "Dusk Patrol\nNight Shift", 110);
     AddLabel(Widget(root, "AdCountdown", centre, {0, -520}, {900, 140}), "", 80);
 
@@ -225,7 +225,7 @@ void LocalAdService::UpdateOverlay() {
     root->Find("AdClose")->SetActive(closable);
     root->Find("AdSkip")->SetActive(rewarded && !earned_);
     root->Find("AdCard/AdTitle")->GetComponent<ui::Text>()->text =
-        rewarded ? "Rewarded advertisement" : "Advertisement";
+        rewarded ? "Rewarded ad" : "Advertisement";
     std::string count;
     if (rewarded)
         count = earned_ ? "Reward earned"
