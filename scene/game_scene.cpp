@@ -19,10 +19,8 @@
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
 #include "squad/controller.h"
-#include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "ui/character_shop.h"
-#include "ui/game_menu.h"
 #include "ui/ui_director.h"
 #include "world/camera_controller.h"
 
@@ -30,8 +28,8 @@ namespace game {
 namespace {
 
 // Sorting layers, back to front.
-const std::vector<std::string> kSortingLayers{"Ground",   "Default", "Character",
-                                              "BodyPart", "Effect",  "Foreground"};
+const std::vector<std::string> kSortingLayers{kLayerGround,   "Default",    kLayerCharacter,
+                                              kLayerBodyPart, kLayerMarker, "Foreground"};
 
 // The camera carries the zoom and the steering with its follow.
 eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
@@ -46,13 +44,6 @@ eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
     (*zoom)->durationZoom = values::kZoomDuration;
     cameraObject->AddComponent<SCR_Controller>();
     return cameraObject;
-}
-
-// The squad manager makes its first survivor, the leader, at the menu spot. The enemy spawner
-// lends the blood of a knock-back to every death slide.
-void BuildSquad(eng::World& world) {
-    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
-    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
 }
 
 // ---- the scene --------------------------------------------------------------------------------
@@ -70,7 +61,8 @@ void BuildMainScene(eng::World& world) {
     SCR_CameraController* zoom = nullptr;
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
-    BuildSquad(world);
+    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then

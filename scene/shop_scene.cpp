@@ -59,6 +59,7 @@ void BuildTutorialHand(eng::World& world) {
     eng::GameObject* object = world.CreateObject("TutorialHand");
     object->GetTransform().SetLocalPosition(values::kHandStart);
     object->GetTransform().SetLocalEulerAngles(values::kFlat);
+    object->GetTransform().SetLocalScale(eng::Vec3(values::kHandScale));
     object->AddComponent<SCR_Hand>();
     auto* sprite = object->AddComponent<eng::SpriteRenderer>();
     sprite->sprite = eng::LoadSprite("Sprites/Markers/Hand/TutorialHand");

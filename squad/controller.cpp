@@ -63,8 +63,8 @@ void SCR_Controller::Update() {
     if (dir != eng::Vec2(0) && SCR_Gameplay::State == GameState::PLAYING) {
         if (SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance()) {
             squad->playerDirection = dir;
-            for (SCR_Player* player : squad->players)
-                player->Move(dir);
+            for (SCR_Player* member : squad->players)
+                if (member) member->Move(dir);
         }
     }
     mouseLastX = p.x;

@@ -35,6 +35,8 @@ class SquadTest : public game_test::GameTest {
         world_ = std::make_unique<eng::World>();
         game::RegisterScenes(*world_);
         world_->LoadSceneNow(game::kMainScene);
+        // The first frame shows the menu, which puts the game in WELCOME.
+        world_->Frame(kDt);
         squad_ = SCR_PlayerSubSpawner::Instance();
         flow_ = SCR_Gameplay::instance.Get();
         ASSERT_NE(squad_, nullptr);
