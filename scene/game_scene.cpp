@@ -19,8 +19,10 @@
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
 #include "squad/controller.h"
+#include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "ui/character_shop.h"
+#include "ui/game_menu.h"
 #include "ui/ui_director.h"
 #include "world/camera_controller.h"
 
@@ -46,6 +48,13 @@ eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
     return cameraObject;
 }
 
+// The squad manager makes its first survivor, the leader, at the menu spot. The enemy spawner
+// lends the blood of a knock-back to every death slide.
+void BuildSquad(eng::World& world) {
+    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
+}
+
 // ---- the scene --------------------------------------------------------------------------------
 
 void BuildMainScene(eng::World& world) {
@@ -61,8 +70,7 @@ void BuildMainScene(eng::World& world) {
     SCR_CameraController* zoom = nullptr;
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
-    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
-    SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
+    BuildSquad(world);
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then
