@@ -30,8 +30,8 @@ namespace game {
 namespace {
 
 // Sorting layers, back to front.
-const std::vector<std::string> kSortingLayers{kLayerGround,   "Default",    kLayerCharacter,
-                                              kLayerBodyPart, kLayerMarker, "Foreground"};
+const std::vector<std::string> kSortingLayers{"Ground",   "Default", "Character",
+                                              "BodyPart", "Effect",  "Foreground"};
 
 // The camera carries the zoom and the steering with its follow.
 eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
