@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web.h"
+#else
 #include "app/desktop.h"
 #include "app/headless.h"
-#include "app/options.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +26,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "duskpatrol: %s\n%s", error.c_str(), app::UsageText().c_str());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    return app::RunWeb(*options);
+#else
     if (options->headless) return app::RunHeadless(*options);
     return app::RunDesktop(*options);
+#endif
 }

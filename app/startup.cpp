@@ -3,14 +3,15 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "engine/render/font.h"
 #include "engine/resources/resources.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
+#include "engine/ui/gui.h"
 #include "scene/game_scene.h"
 
 #ifndef DUSK_DEFAULT_RESOURCES
@@ -40,16 +41,25 @@ bool StartGame(eng::World& world, const Options& options) {
     return true;
 }
 
-bool WriteReport(const Options& options, double wallSeconds) {
-    if (options.report.empty()) return true;
+void LoadDefaultFont() {
+    auto font = eng::Font::Load((eng::ResourceRoot() / "Fonts/DejaVuSans-Bold.ttf").string());
+    if (font) eng::ui::SetDefaultFont(std::move(font));
+}
+
+nlohmann::json BuildReport(double wallSeconds) {
     nlohmann::json report;
     report["frames"] = eng::Time::FrameCount();
     report["seconds"] = eng::Time::UnscaledNow();
     report["wallSeconds"] = wallSeconds;
     report["errors"] = eng::LogErrors();
     game::FillReport(report);
+    return report;
+}
+
+bool WriteReport(const Options& options, double wallSeconds) {
+    if (options.report.empty()) return true;
     std::ofstream out(options.report);
-    out << report.dump(2) << "\n";
+    out << BuildReport(wallSeconds).dump(2) << "\n";
     if (!out) {
         eng::LogError("cannot write report " + options.report);
         return false;

@@ -1,0 +1,85 @@
+#include "app/web.h"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/startup.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/web/web_page.h"
+#include "engine/scene_render/render_system.h"
+#include "engine/time/frame_clock.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the packaged resources sit in the page's file system.
+constexpr const char* kResources = "/resources";
+
+// Everything the frame loop needs lives for the rest of the page's life: the browser calls
+// the loop after RunWeb has returned to it.
+struct WebGame {
+    std::unique_ptr<eng::WebPage> page;
+    eng::World world;
+    eng::FrameClock clock{Clock::now()};
+    Clock::time_point start = Clock::now();
+    bool drawn = false;
+};
+
+WebGame* g_game = nullptr;
+
+// Sound may start only inside a user gesture; this is where the game's sound starts.
+void StartSound() {
+    eng::LogMessage("web: first touch, sound may start");
+}
+
+void Frame() {
+    WebGame& game = *g_game;
+    game.page->PollEvents();
+    const bool paused = game.page->Hidden();
+    const float dt = game.clock.Tick(Clock::now(), paused);
+    game.world.Frame(dt);
+    if (!game.drawn) {
+        game.drawn = true;
+        EM_ASM({
+            if (Module.duskFirstFrame) Module.duskFirstFrame();
+        });
+    }
+}
+
+}  // namespace
+
+int RunWeb(const Options& options) {
+    auto page = eng::WebPage::Open("#canvas");
+    if (!page) return 1;
+    g_game = new WebGame();
+    g_game->page = std::move(page);
+    g_game->page->OnFirstGesture(StartSound);
+    g_game->world.System<eng::RenderSystem>().UseGpu(true);
+
+    Options webOptions = options;
+    webOptions.resources = kResources;
+    if (!StartGame(g_game->world, webOptions)) return 1;
+    LoadDefaultFont();
+    g_game->clock = eng::FrameClock(Clock::now());
+    // The browser's animation frames pace the loop; this call does not return.
+    emscripten_set_main_loop(Frame, 0, 1);
+    return 0;
+}
+
+}  // namespace app
+
+// The page's test hook: the run report as JSON text, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duskpatrol_report() {
+    static std::string text;
+    const double wall =
+        app::g_game ? std::chrono::duration<double>(app::Clock::now() - app::g_game->start).count()
+                    : 0.0;
+    text = app::BuildReport(wall).dump();
+    return text.c_str();
+}

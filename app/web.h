@@ -1,0 +1,17 @@
+#pragma once
+#include "app/options.h"
+
+namespace app {
+
+// Runs the game in the page's canvas (WebGL 1) with the browser's animation frames as its
+// frame loop. Resources come from the packaged /resources, the preference store is the page's
+// localStorage. While the page is hidden the loop runs frames of zero time, and the first
+// frame after it shows again measures its time from that moment, so nothing jumps. Returns
+// only when the game cannot start (exit code 1); otherwise the browser keeps the loop going.
+//
+// The page reads the report through the exported duskpatrol_report() (the headless
+// program's --report as JSON text), and hears of the first drawn frame through
+// Module.duskFirstFrame(), which takes the loading screen away.
+int RunWeb(const Options& options);
+
+}  // namespace app
