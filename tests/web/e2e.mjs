@@ -1,8 +1,10 @@
 // End-to-end run of the web build on a phone-sized touch screen in Chromium: load the page,
 // wait for the loading bar, drag a finger on the menu to start a run, steer for a while, check
-// through the game's report that the run started and the squad moved, then reload and check
-// that the stored coins and level came back. Prints the download size and the time to the
-// first frame, and saves screenshots.
+// through the game's report that the run started and the squad moved, hide the page and check
+// the game stood still, then reload and check that the stored coins and level came back. Also:
+// a browser whose storage refuses writes gets one error line and a game that plays on, and a
+// wide screen gets the portrait column. Prints the download size and the time to the first
+// frame, and saves screenshots.
 //
 // Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
 //   CHROMIUM   the browser to drive (default /usr/bin/chromium); no browser is downloaded
@@ -18,9 +20,11 @@ if (!url || !shotDir) {
 const steerSeconds = Number(steerArg || 20);
 mkdirSync(shotDir, { recursive: true });
 
-// What the run starts with, written through the game's own store format before the first load.
+// What the run starts with, written in the game's own store format before the first load.
 const SEED = { coins: 250, level: 3 };
 const PREFIX = 'duskpatrol.';
+const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const consoleLines = [];
 
 function check(ok, what, detail) {
   if (!ok) throw new Error(`${what}${detail === undefined ? '' : ': ' + JSON.stringify(detail)}`);
@@ -28,6 +32,175 @@ function check(ok, what, detail) {
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function openPage(context) {
+  const page = await context.newPage();
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
+  return page;
+}
+
+// Waits for the game's first frame, which takes the loading screen away.
+async function waitLoaded(page) {
+  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.loaded, null,
+    { timeout: 60000 });
+}
+
+const report = (page) => page.evaluate(() => window.duskpatrol.report());
+
+// One finger through the browser's own touch input.
+async function finger(context, page) {
+  const cdp = await context.newCDPSession(page);
+  return (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
+  });
+}
+
+// Down on the field and up past the menu's drag threshold: the run starts.
+const CX = 180, CY = 420;
+async function dragToStart(touch) {
+  await touch('touchStart', CX, CY);
+  for (let i = 1; i <= 10; i++) {
+    await touch('touchMove', CX, CY - 8 * i);
+    await sleep(30);
+  }
+}
+
+// The page as hidden or shown, as a phone switching apps tells it.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+async function playOnPhone(browser) {
+  const context = await browser.newContext(PHONE);
+  // Runs before the game's script on every load; seeds the store on the first one only.
+  await context.addInitScript(({ seed, prefix }) => {
+    if (sessionStorage.getItem('e2e-seeded')) return;
+    sessionStorage.setItem('e2e-seeded', '1');
+    localStorage.setItem(prefix + 'SAVE_COINS', String(seed.coins));
+    localStorage.setItem(prefix + 'savelevel', String(seed.level));
+  }, { seed: SEED, prefix: PREFIX });
+  const page = await openPage(context);
+  const sizes = {};
+  page.on('requestfinished', async (request) => {
+    const name = new URL(request.url()).pathname.split('/').pop();
+    const s = await request.sizes().catch(() => null);
+    if (s) sizes[name] = s.responseBodySize;
+  });
+
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  const firstFrameMs = await page.evaluate(() => window.duskpatrol.firstFrameMs);
+  check(await page.evaluate(() => window.duskpatrol.progress) === 1, 'the loading bar filled');
+  check(await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  }).then(([w, h]) => w === 1080 && h === 1920), 'the canvas is drawn at the device pixel ratio');
+  await sleep(1500);
+  await page.screenshot({ path: join(shotDir, 'web-menu.png'), scale: 'css' });
+
+  let r = await report(page);
+  check(r.state === 'WELCOME', 'the menu shows', [r.state, r.screen]);
+  check(r.coins === SEED.coins && r.level === SEED.level,
+    'the seeded coins and level came from localStorage', [r.coins, r.level]);
+  check(r.errors.length === 0, 'no errors at start', r.errors);
+  const start = r.members[0];
+  const runsBefore = r.runs;
+
+  const touch = await finger(context, page);
+  await dragToStart(touch);
+  const steerStart = Date.now();
+  let shotTaken = false;
+  while (Date.now() - steerStart < steerSeconds * 1000) {
+    const a = ((Date.now() - steerStart) / 1000) * 0.6;
+    await touch('touchMove', CX + 60 * Math.sin(a), CY - 80 - 60 * Math.cos(a) + 60);
+    if (!shotTaken && Date.now() - steerStart > 5000) {
+      shotTaken = true;
+      await page.screenshot({ path: join(shotDir, 'web-play.png'), scale: 'css' });
+    }
+    await sleep(50);
+  }
+  r = await report(page);
+  await touch('touchEnd', 0, 0);
+
+  check(r.runs === runsBefore + 1, 'a run started', [runsBefore, r.runs, r.state]);
+  check(r.state !== 'WELCOME', 'the game left the menu', [r.state, r.screen]);
+  const now = r.members[0] || null;
+  const moved = now && start ? Math.hypot(now.x - start.x, now.z - start.z) : 0;
+  check(moved > 1, 'the squad moved', { from: start, to: now, deaths: r.dead });
+  check(r.errors.length === 0, 'no errors while playing', r.errors);
+  const fps = r.frames / Math.max(r.wallSeconds, 1e-3);
+
+  // Hidden, the game's clock stands still; shown again, it goes on from where it stood.
+  const beforeHide = (await report(page)).seconds;
+  await setHidden(page, true);
+  await sleep(1500);
+  const hidden = (await report(page)).seconds;
+  await setHidden(page, false);
+  await sleep(1000);
+  const shown = (await report(page)).seconds;
+  check(hidden - beforeHide < 0.1, 'the game stands still while the page is hidden', [beforeHide, hidden]);
+  check(shown - hidden > 0.5 && shown - hidden < 1.3, 'it resumes without a jump', [hidden, shown]);
+
+  const stored = await page.evaluate((prefix) => Object.fromEntries(Object.keys(localStorage)
+    .filter((k) => k.startsWith(prefix)).map((k) => [k, localStorage.getItem(k)])), PREFIX);
+  r = await report(page);
+  const kept = { coins: r.coins, level: r.level };
+  await page.reload({ waitUntil: 'load' });
+  await waitLoaded(page);
+  await sleep(500);
+  const again = await report(page);
+  await page.screenshot({ path: join(shotDir, 'web-reload.png'), scale: 'css' });
+  check(again.coins === kept.coins && again.level === kept.level,
+    'coins and level survived the reload', { before: kept, after: [again.coins, again.level], stored });
+  check(again.state === 'WELCOME' && again.runs === 0, 'the reload starts at the menu',
+    [again.state, again.runs]);
+  await context.close();
+  return { sizes, firstFrameMs, fps, frames: r.frames, moved, kept };
+}
+
+// Private browsing or a full quota: every write throws. The game says so once and plays on.
+async function playWithoutStorage(browser) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  const page = await openPage(context);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  const touch = await finger(context, page);
+  await dragToStart(touch);
+  await sleep(2000);
+  await touch('touchEnd', 0, 0);
+  const r = await report(page);
+  const refusals = r.errors.filter((e) => e.includes('storage refused'));
+  check(refusals.length === 1 && r.errors.length === 1, 'a refused store is reported once', r.errors);
+  check(r.runs === 1 && r.state !== 'WELCOME', 'and the game plays on', [r.runs, r.state]);
+  await context.close();
+}
+
+// A wide desktop window: the game keeps its portrait column in the middle.
+async function wideScreen(browser) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
+  const page = await openPage(context);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  await sleep(800);
+  const box = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, width: b.width, height: b.height };
+  });
+  await page.screenshot({ path: join(shotDir, 'web-wide.png') });
+  check(box.width === 450 && box.height === 600 && box.left === 275,
+    'a wide screen shows the game letterboxed in a 3:4 column', box);
+  await context.close();
+}
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -38,113 +211,20 @@ const browser = await chromium.launch({
     '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 });
 let failed = false;
-const consoleLines = [];
 try {
-  const context = await browser.newContext({
-    viewport: { width: 360, height: 640 },
-    deviceScaleFactor: 3,
-    isMobile: true,
-    hasTouch: true,
-  });
-  // Runs before the game's script on every load; seeds the store on the first one only.
-  await context.addInitScript(({ seed, prefix }) => {
-    if (sessionStorage.getItem('e2e-seeded')) return;
-    sessionStorage.setItem('e2e-seeded', '1');
-    localStorage.setItem(prefix + 'SAVE_COINS', String(seed.coins));
-    localStorage.setItem(prefix + 'savelevel', String(seed.level));
-  }, { seed: SEED, prefix: PREFIX });
-
-  const page = await context.newPage();
-  page.on('console', (m) => consoleLines.push(m.text()));
-  page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
-  const sizes = {};
-  page.on('requestfinished', async (request) => {
-    const name = new URL(request.url()).pathname.split('/').pop();
-    const s = await request.sizes().catch(() => null);
-    if (s) sizes[name] = s.responseBodySize;
-  });
-
-  const loadStart = Date.now();
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.loaded,
-    null, { timeout: 60000 });
-  const loadWall = Date.now() - loadStart;
-  const firstFrameMs = await page.evaluate(() => window.duskpatrol.firstFrameMs);
-  const progress = await page.evaluate(() => window.duskpatrol.progress);
-  check(progress === 1, 'the loading bar filled', progress);
-  await sleep(1500);
-  await page.screenshot({ path: join(shotDir, 'web-menu.png'), scale: 'css' });
-
-  let report = await page.evaluate(() => window.duskpatrol.report());
-  check(report.screen === 'Menu' || report.state === 'WELCOME', 'the menu shows', [report.state, report.screen]);
-  check(report.coins === SEED.coins && report.level === SEED.level,
-    'the seeded coins and level came from localStorage', [report.coins, report.level]);
-  check(report.errors.length === 0, 'no errors at start', report.errors);
-  const start = report.members[0];
-  const runsBefore = report.runs;
-
-  // One finger: down on the field, a drag past the menu's threshold starts the run, then the
-  // finger keeps steering in a wide circle.
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
-  });
-  const cx = 180, cy = 420;
-  await touch('touchStart', cx, cy);
-  for (let i = 1; i <= 10; i++) {
-    await touch('touchMove', cx, cy - 8 * i);
-    await sleep(30);
-  }
-  const steerStart = Date.now();
-  let shotTaken = false;
-  while (Date.now() - steerStart < steerSeconds * 1000) {
-    const t = (Date.now() - steerStart) / 1000;
-    const a = t * 0.6;
-    await touch('touchMove', cx + 60 * Math.sin(a), cy - 80 - 60 * Math.cos(a) + 60);
-    if (!shotTaken && t > 5) {
-      shotTaken = true;
-      await page.screenshot({ path: join(shotDir, 'web-play.png'), scale: 'css' });
-    }
-    await sleep(50);
-  }
-  report = await page.evaluate(() => window.duskpatrol.report());
-  await page.screenshot({ path: join(shotDir, 'web-steer.png'), scale: 'css' });
-  await touch('touchEnd', 0, 0);
-
-  check(report.runs === runsBefore + 1, 'a run started', [runsBefore, report.runs, report.state]);
-  check(report.state !== 'WELCOME', 'the game left the menu', [report.state, report.screen]);
-  const now = report.members[0] || null;
-  const moved = now && start ? Math.hypot(now.x - start.x, now.z - start.z) : 0;
-  check(moved > 1, 'the squad moved', { from: start, to: now, deaths: report.dead });
-  check(report.errors.length === 0, 'no errors while playing', report.errors);
-  const fps = report.frames / Math.max(report.wallSeconds, 1e-3);
-
-  const stored = await page.evaluate((prefix) => Object.fromEntries(Object.keys(localStorage)
-    .filter((k) => k.startsWith(prefix)).map((k) => [k, localStorage.getItem(k)])), PREFIX);
-  const kept = { coins: report.coins, level: report.level };
-
-  await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.loaded,
-    null, { timeout: 60000 });
-  await sleep(500);
-  const again = await page.evaluate(() => window.duskpatrol.report());
-  await page.screenshot({ path: join(shotDir, 'web-reload.png'), scale: 'css' });
-  check(again.coins === kept.coins && again.level === kept.level,
-    'coins and level survived the reload', { before: kept, after: [again.coins, again.level], stored });
-  check(again.state === 'WELCOME' && again.runs === 0, 'the reload starts at the menu',
-    [again.state, again.runs]);
+  const phone = await playOnPhone(browser);
+  await playWithoutStorage(browser);
+  await wideScreen(browser);
 
   const kb = (n) => (n / 1024).toFixed(0) + ' KB';
   const parts = ['duskpatrol.wasm', 'duskpatrol.js', 'duskpatrol.data'];
-  const total = parts.reduce((sum, p) => sum + (sizes[p] || 0), 0);
-  console.log('web_e2e: download as served: ' +
-    parts.map((p) => `${p.split('.')[1]} ${kb(sizes[p] || 0)}`).join(', ') +
+  const total = parts.reduce((sum, p) => sum + (phone.sizes[p] || 0), 0);
+  console.log('web_e2e: download as served (gzip): ' +
+    parts.map((p) => `${p.split('.')[1]} ${kb(phone.sizes[p] || 0)}`).join(', ') +
     `, total ${(total / 1048576).toFixed(2)} MB`);
-  console.log(`web_e2e: first interactive frame ${firstFrameMs.toFixed(0)} ms after navigation ` +
-    `(load wall time ${loadWall} ms)`);
-  console.log(`web_e2e: ${report.frames} frames in ${report.wallSeconds.toFixed(1)} s of play ` +
-    `(${fps.toFixed(1)} frames a second); leader moved ${moved.toFixed(1)} units; ` +
-    `coins ${kept.coins}, level ${kept.level}`);
+  console.log(`web_e2e: first interactive frame ${phone.firstFrameMs.toFixed(0)} ms after navigation`);
+  console.log(`web_e2e: ${phone.frames} frames at ${phone.fps.toFixed(1)} a second; leader moved ` +
+    `${phone.moved.toFixed(1)} units; coins ${phone.kept.coins}, level ${phone.kept.level}`);
 } catch (e) {
   failed = true;
   console.error('web_e2e: FAILED: ' + e.message);
