@@ -1,3 +1,4 @@
+#include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/effects.h"
@@ -12,6 +13,16 @@
 
 namespace game {
 namespace {
+
+// The pedestal stands under a skin only on the menu; the chosen figure walks off without it
+// as the leader's visual.
+class MenuPedestal : public eng::Component {
+  public:
+    void LateUpdate() {
+        if (auto* sprite = GetComponent<eng::SpriteRenderer>())
+            sprite->SetEnabled(SCR_Gameplay::State == GameState::WELCOME);
+    }
+};
 
 // One skin of the row: the figure on a pedestal. The shop lays it flat and places it.
 void BuildItem(eng::GameObject& root) {
@@ -30,6 +41,7 @@ void BuildItem(eng::GameObject& root) {
     stand->sprite = eng::LoadSprite("Sprites/Shop/Pedestal");
     stand->SetSortingLayerName("Default");
     stand->orderInLayer = 1;
+    pedestal->AddComponent<MenuPedestal>();
 }
 
 const eng::Prefab kItemTemplate{"CharacterItem", BuildItem};

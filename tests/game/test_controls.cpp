@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <glm/geometric.hpp>
 #include <numbers>
 
 #include "core/camera.h"
@@ -121,11 +120,16 @@ TEST_F(ControlsTest, CameraJumpsToTheLeaderOnTheMenuAndGlidesDuringARun) {
     SCR_Player::Instance()->speedX = SCR_Player::Instance()->speedZ = 0;
     const eng::Vec3 from = CameraPosition();
     Frames(6);
-    // 10 units a second for 0.1 s, along the straight line in 3D.
-    EXPECT_NEAR(glm::length(CameraPosition() - from), 1.0f, 1e-3f);
+    // 10 units a second for 0.1 s, measured on the ground.
+    const eng::Vec3 moved = CameraPosition() - from;
+    EXPECT_NEAR(std::hypot(moved.x, moved.z), 1.0f, 1e-3f);
     Frames(60);
     EXPECT_NEAR(CameraPosition().x, leader.Position().x + offset.x, 1e-4f);
     EXPECT_NEAR(CameraPosition().z, leader.Position().z + offset.z, 1e-4f);
+    // Walking up the screen changes the leader's height with its depth; the camera keeps up.
+    SCR_Player::Instance()->Move({0, 1});
+    Frames(300);
+    EXPECT_NEAR(CameraPosition().z, leader.Position().z + offset.z, 1e-3f);
 }
 
 TEST_F(ControlsTest, ZoomGoesInOnTheMenuAndOutWhenTheRunStarts) {
