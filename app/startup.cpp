@@ -16,6 +16,9 @@
 #include "engine/services/local_analytics.h"
 #include "engine/services/services_system.h"
 #include "engine/store/store.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_storage.h"
+#endif
 #include "engine/time/time.h"
 #include "engine/ui/gui.h"
 #include "scene/game_scene.h"
@@ -28,6 +31,11 @@
 
 namespace app {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The analytics lines in the page's storage: apart from the preference store's items.
+constexpr const char* kWebAnalyticsItem = "duskpatrol-analytics.jsonl";
+#endif
 
 // The local services live as long as the process, as a platform's SDKs would.
 std::unique_ptr<eng::ads::LocalAdService> adService;
@@ -44,6 +52,14 @@ void StartServices(eng::World& world, const Options& options, uint64_t seed,
     adService = std::make_unique<eng::ads::LocalAdService>(ads);
     analyticsService = std::make_unique<eng::analytics::LocalAnalyticsService>(
         dataDir / eng::analytics::kAnalyticsFileName, options.analyticsFail);
+#ifdef __EMSCRIPTEN__
+    // The page's in-memory files go with the page; its storage keeps the lines instead.
+    analyticsService->lineSink = [reported = false](const std::string& line) mutable {
+        if (eng::web_storage::AppendLine(kWebAnalyticsItem, line) || reported) return;
+        reported = true;
+        eng::LogMessage("analytics: the browser's storage refused the lines; they are dropped");
+    };
+#endif
     world.System<eng::services::ServicesSystem>().Attach(adService.get(), analyticsService.get());
 
     SCR_AdsManager::SetService(adService.get());

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_page.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/time/frame_clock.h"
@@ -29,19 +30,24 @@ struct WebGame {
     eng::FrameClock clock{Clock::now()};
     Clock::time_point start = Clock::now();
     bool drawn = false;
+    bool paused = false;
 };
 
 WebGame* g_game = nullptr;
 
-// Sound may start only inside a user gesture; this is where the game's sound starts.
+// Sound may start only inside a user gesture: the first touch or click starts it.
 void StartSound() {
-    eng::LogMessage("web: first touch, sound may start");
+    eng::web_audio::Start();
 }
 
 void Frame() {
     WebGame& game = *g_game;
     game.page->PollEvents();
     const bool paused = game.page->Hidden();
+    if (paused != game.paused) {
+        game.paused = paused;
+        eng::web_audio::SetSuspended(paused);
+    }
     const float dt = game.clock.Tick(Clock::now(), paused);
     game.world.Frame(dt);
     if (!game.drawn) {

@@ -126,6 +126,9 @@ async function playOnPhone(browser) {
   }
   r = await report(page);
   await touch('touchEnd', 0, 0);
+  await sleep(300);
+  const audio = await page.evaluate(() => (window.Module.duskAudio ? window.Module.duskAudio.state : 'none'));
+  check(audio === 'running', 'the lifted finger started the sound', audio);
 
   check(r.runs === runsBefore + 1, 'a run started', [runsBefore, r.runs, r.state]);
   check(r.state !== 'WELCOME', 'the game left the menu', [r.state, r.screen]);
@@ -146,6 +149,9 @@ async function playOnPhone(browser) {
   check(hidden - beforeHide < 0.1, 'the game stands still while the page is hidden', [beforeHide, hidden]);
   check(shown - hidden > 0.5 && shown - hidden < 1.3, 'it resumes without a jump', [hidden, shown]);
 
+  const analytics = await page.evaluate(() => localStorage.getItem('duskpatrol-analytics.jsonl') || '');
+  const lines = analytics.split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  check(lines.some((l) => l.kind === 'activate'), 'analytics lines are kept in localStorage', lines.length);
   const stored = await page.evaluate((prefix) => Object.fromEntries(Object.keys(localStorage)
     .filter((k) => k.startsWith(prefix)).map((k) => [k, localStorage.getItem(k)])), PREFIX);
   r = await report(page);
@@ -159,6 +165,9 @@ async function playOnPhone(browser) {
     'coins and level survived the reload', { before: kept, after: [again.coins, again.level], stored });
   check(again.state === 'WELCOME' && again.runs === 0, 'the reload starts at the menu',
     [again.state, again.runs]);
+  const analyticsAgain = await page.evaluate(() => localStorage.getItem('duskpatrol-analytics.jsonl') || '');
+  check(analyticsAgain.startsWith(analytics) && analyticsAgain.length > analytics.length,
+    'the reload adds to the analytics lines', analyticsAgain.length);
   await context.close();
   return { sizes, firstFrameMs, fps, frames: r.frames, moved, kept };
 }
