@@ -194,6 +194,26 @@ async function playWithoutStorage(browser) {
   await context.close();
 }
 
+// On a slow line the loading bar shows the resources arriving, then goes.
+async function slowLoad(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 40, downloadThroughput: 1.5 * 1048576, uploadThroughput: 65536 });
+  await page.goto(url, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.progress > 0.2,
+    null, { timeout: 30000, polling: 50 });
+  const midway = await page.evaluate(() => window.duskpatrol.progress);
+  await page.screenshot({ path: join(shotDir, 'web-loading.png'), scale: 'css' });
+  check(midway > 0.2 && midway < 1, 'the loading bar moves while the resources arrive', midway);
+  await waitLoaded(page);
+  const hidden = await page.evaluate(() => document.getElementById('loading').classList.contains('done'));
+  check(hidden, 'and goes once the first frame is drawn');
+  await context.close();
+}
+
 // A wide desktop window: the game keeps its portrait column in the middle.
 async function wideScreen(browser) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
@@ -224,6 +244,7 @@ try {
   const phone = await playOnPhone(browser);
   await playWithoutStorage(browser);
   await wideScreen(browser);
+  await slowLoad(browser);
 
   const kb = (n) => (n / 1024).toFixed(0) + ' KB';
   const parts = ['duskpatrol.wasm', 'duskpatrol.js', 'duskpatrol.data'];
