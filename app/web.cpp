@@ -3,7 +3,11 @@
 #include <emscripten/emscripten.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "app/startup.h"
@@ -58,7 +62,52 @@ void Frame() {
     }
 }
 
+// The address's query as a JSON array of [name, value] pairs.
+// clang-format off
+EM_JS(char*, DuskPageQuery, (), {
+    var pairs = [];
+    new URLSearchParams(window.location.search).forEach(function (v, k) { pairs.push([k, v]); });
+    var text = JSON.stringify(pairs);
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, DuskPublishHeadless, (const char* report, int exitCode), {
+    window.duskpatrol.headlessReport = UTF8ToString(report);
+    window.duskpatrol.headlessExit = exitCode;
+});
+// clang-format on
+
+constexpr const char* kPageScript = "/page.script";
+
 }  // namespace
+
+std::vector<std::string> PageArgs() {
+    char* query = DuskPageQuery();
+    auto pairs = nlohmann::json::parse(query ? query : "[]", nullptr, false);
+    free(query);
+    std::vector<std::string> args;
+    if (!pairs.is_array()) return args;
+    for (const auto& pair : pairs) {
+        std::string name = pair.at(0).get<std::string>();
+        std::string value = pair.at(1).get<std::string>();
+        if (name == "script") {
+            std::ofstream(kPageScript) << value;
+            value = kPageScript;
+        }
+        args.push_back("--" + name);
+        if (!value.empty()) args.push_back(value);
+    }
+    return args;
+}
+
+void PublishHeadlessReport(const Options& options, int exitCode) {
+    std::ifstream in(options.report);
+    std::stringstream text;
+    text << in.rdbuf();
+    DuskPublishHeadless(text.str().c_str(), exitCode);
+}
 
 int RunWeb(const Options& options) {
     auto page = eng::WebPage::Open("#canvas");

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "app/options.h"
 
 namespace app {
@@ -13,5 +16,13 @@ namespace app {
 // program's --report as JSON text), and hears of the first drawn frame through
 // Module.duskFirstFrame(), which takes the loading screen away.
 int RunWeb(const Options& options);
+
+// The program's options from the page's address: "?seed=7&headless&seconds=20" reads as
+// "--seed 7 --headless --seconds 20". A "script" value is the script's own text (it goes to a
+// file in the page's memory). A headless run in the page is the native program's headless run
+// compiled to WebAssembly: it measures the game's frame cost against the native build's.
+std::vector<std::string> PageArgs();
+// Hands a finished headless run's report to the page (window.duskpatrol.headlessReport).
+void PublishHeadlessReport(const Options& options, int exitCode);
 
 }  // namespace app

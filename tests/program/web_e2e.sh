@@ -4,7 +4,7 @@
 # phone-sized touch screen and checks the report and the stored progress. playwright-core comes
 # from npm with the committed lockfile, installed next to the build. Screenshots go to
 # DUSK_WEB_SHOTS (default: a temporary folder; docs/screenshots keeps the looked-at ones).
-# Argument: the duskpatrol binary (unused; the game is built again for the web).
+# Argument: the native duskpatrol binary, whose headless run the page's is measured against.
 set -euo pipefail
 
 if ! command -v emcc >/dev/null 2>&1; then
@@ -56,6 +56,24 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 [ -n "$url" ] || { cat "$work/http.err" >&2; echo "web_e2e: FAILED: no web server" >&2; exit 1; }
+
+# The frame-cost run: the same scripted headless run natively and in the page. The finger drags
+# to start the run, then circles for the rest of it, so the field fills with enemies.
+bin=$1
+python3 - >"$work/bench.script" <<'PY'
+import math
+print("0.5 press 270 300")
+print("0.7 move 270 340")
+for i in range(10, 300):
+    t = i / 10
+    print(f"{t:.1f} move {270 + 80 * math.sin(t * 0.7):.0f} {300 + 80 * math.cos(t * 0.7):.0f}")
+PY
+if [ -x "$bin" ]; then
+    "$bin" --headless --seconds 30 --seed 1 --window 540x960 --data-dir "$work/native" \
+        --script "$work/bench.script" --report "$work/native.json" 2>"$work/native.log" ||
+        { cat "$work/native.log" >&2; echo "web_e2e: FAILED: the native headless run" >&2; exit 1; }
+    export DUSK_BENCH_SCRIPT="$work/bench.script" DUSK_NATIVE_REPORT="$work/native.json"
+fi
 
 shots=${DUSK_WEB_SHOTS:-$work/shots}
 CHROMIUM="$browser" timeout 240 node "$modules/e2e.mjs" "$url" "$shots" "${DUSK_WEB_STEER:-20}"

@@ -9,7 +9,7 @@
 // Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
 //   CHROMIUM   the browser to drive (default /usr/bin/chromium); no browser is downloaded
 import { chromium } from 'playwright-core';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const [url, shotDir, steerArg] = process.argv.slice(2);
@@ -214,6 +214,28 @@ async function slowLoad(browser) {
   await context.close();
 }
 
+// The same scripted headless run as the native program's, compiled to WebAssembly: the game's
+// frame cost in the browser against the native build's (printed, not judged: a loaded machine
+// slows either side). The reports must agree on what happened.
+async function frameCost(browser, script, nativeReport) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  const query = new URLSearchParams({ headless: '', seconds: String(nativeReport.seconds), seed: '1',
+    window: '540x960', script });
+  await page.goto(url + '?' + query.toString(), { waitUntil: 'load' });
+  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.headlessExit !== undefined,
+    null, { timeout: 180000, polling: 200 });
+  const exit = await page.evaluate(() => window.duskpatrol.headlessExit);
+  const web = JSON.parse(await page.evaluate(() => window.duskpatrol.headlessReport));
+  check(exit === 0 && web.errors.length === 0, 'the headless run in the page ends cleanly', [exit, web.errors]);
+  check(web.frames === nativeReport.frames && web.runs === nativeReport.runs,
+    'it plays the same frames and runs as the native build', [web.frames, nativeReport.frames, web.runs]);
+  await context.close();
+  const msWeb = (web.wallSeconds * 1000) / web.frames;
+  const msNative = (nativeReport.wallSeconds * 1000) / nativeReport.frames;
+  return { msWeb, msNative, web, native: nativeReport };
+}
+
 // A wide desktop window: the game keeps its portrait column in the middle.
 async function wideScreen(browser) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
@@ -245,6 +267,11 @@ try {
   await playWithoutStorage(browser);
   await wideScreen(browser);
   await slowLoad(browser);
+  let cost = null;
+  if (process.env.DUSK_BENCH_SCRIPT && process.env.DUSK_NATIVE_REPORT) {
+    cost = await frameCost(browser, readFileSync(process.env.DUSK_BENCH_SCRIPT, 'utf8'),
+      JSON.parse(readFileSync(process.env.DUSK_NATIVE_REPORT, 'utf8')));
+  }
 
   const kb = (n) => (n / 1024).toFixed(0) + ' KB';
   const parts = ['duskpatrol.wasm', 'duskpatrol.js', 'duskpatrol.data'];
@@ -255,6 +282,11 @@ try {
   console.log(`web_e2e: first interactive frame ${phone.firstFrameMs.toFixed(0)} ms after navigation`);
   console.log(`web_e2e: ${phone.frames} frames at ${phone.fps.toFixed(1)} a second; leader moved ` +
     `${phone.moved.toFixed(1)} units; coins ${phone.kept.coins}, level ${phone.kept.level}`);
+  if (cost) {
+    console.log(`web_e2e: game frame cost (headless, ${cost.web.frames} frames, ` +
+      `${cost.web.kills ?? '?'} kills): WebAssembly ${cost.msWeb.toFixed(3)} ms, native ` +
+      `${cost.msNative.toFixed(3)} ms, ratio ${(cost.msWeb / cost.msNative).toFixed(2)}`);
+  }
 } catch (e) {
   failed = true;
   console.error('web_e2e: FAILED: ' + e.message);
