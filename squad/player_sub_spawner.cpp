@@ -111,7 +111,9 @@ void SCR_PlayerSubSpawner::Clear() {
         stray->GetGameObject()->SetActive(false);
     for (SCR_Player* body : died)
         body->GetGameObject()->SetActive(false);
-    if (players.size() > 1) players.resize(1);
+    // Erase rather than resize: GCC 12's release build reads resize's growing branch as an
+    // overflow of the one-element vector.
+    if (players.size() > 1) players.erase(players.begin() + 1, players.end());
     unFolloweryet.clear();
     died.clear();
     if (!players.empty()) players.front()->characterAnimation = originAnimation;
