@@ -65,7 +65,9 @@ TEST_F(DirectorTest, TheCoinCounterClimbsACoinAFrameAndNeverDown) {
     EXPECT_EQ(Play().coinText->text, "1");
     Frames(5);
     EXPECT_EQ(Play().coinText->text, "3");
-    Play().coinText->text = "9";
+    // Assigned from a string, not a literal: GCC 12's release build misreads the literal's
+    // copy as an overlapping memcpy.
+    Play().coinText->text = std::string("9");
     Frames(2);
     EXPECT_EQ(Play().coinText->text, "9");
 }
