@@ -111,8 +111,7 @@ void SCR_PlayerSubSpawner::Clear() {
         stray->GetGameObject()->SetActive(false);
     for (SCR_Player* body : died)
         body->GetGameObject()->SetActive(false);
-    // Erase rather than resize: GCC 12's release build reads resize's growing branch as an
-    // overflow of the one-element vector.
+    // Erase rather than resize: GCC 12 at -O3 misreads the resize as writing past the list.
     if (players.size() > 1) players.erase(players.begin() + 1, players.end());
     unFolloweryet.clear();
     died.clear();

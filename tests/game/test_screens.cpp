@@ -65,9 +65,7 @@ TEST_F(DirectorTest, TheCoinCounterClimbsACoinAFrameAndNeverDown) {
     EXPECT_EQ(Play().coinText->text, "1");
     Frames(5);
     EXPECT_EQ(Play().coinText->text, "3");
-    // Assigned from a string, not a literal: GCC 12's release build misreads the literal's
-    // copy as an overlapping memcpy.
-    Play().coinText->text = std::string("9");
+    Play().coinText->text.assign(1, '9');  // shown above the total
     Frames(2);
     EXPECT_EQ(Play().coinText->text, "9");
 }
