@@ -22,6 +22,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/gui.h"
 #include "scene/game_scene.h"
+#include "scene/stage.h"
 #include "services/ads_manager.h"
 #include "services/facebook_manager.h"
 
@@ -97,6 +98,7 @@ bool StartGame(eng::World& world, const Options& options) {
     }
     StartServices(world, options, seed, dataDir);
     game::ShowFpsDisplay(options.fps);
+    game::SetStage(options.stage);
     game::RegisterScenes(world);
     world.LoadSceneNow(game::kMainScene);
     return true;

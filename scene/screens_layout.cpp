@@ -215,7 +215,8 @@ SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
     AddImage(badge, "Sprites/UI/Buttons/Button_Round")->raycastTarget = false;
     popup->coinRewardTxt = Label(badge, "RewardText", "", values::kTextLarge);
     Label(Rect(panel, "BadgeCaption", kCentre, {0, 70}, {640, 80}), "Text", "% cleared",
-          values::kTextMedium);
+          values::kTextMedium)
+        ->color = values::kInkColor;
     GameObject* bonus = Rect(panel, "Bonus", kCentre, {0, -40}, {420, 120});
     AddImage(Rect(bonus, "Coin", {0, 0.5f}, {20, 0}, {100, 100}), "Sprites/UI/Icons/Icon_Coin")
         ->raycastTarget = false;
