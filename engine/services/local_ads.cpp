@@ -79,9 +79,11 @@ GameObject* Widget(GameObject* parent, const char* name, Vec2 anchor, Vec2 posit
     return object;
 }
 
-ui::Text* AddLabel(GameObject* object, const char* text, float size) {
+// The text comes by value and moves in: GCC 12's release build misreads the copy from a short
+// literal as an overlapping memcpy.
+ui::Text* AddLabel(GameObject* object, std::string text, float size) {
     auto* label = object->AddComponent<ui::Text>();
-    label->text = text;
+    label->text = std::move(text);
     label->fontSize = size;
     label->hAlign = HAlign::Center;
     label->vAlign = VAlign::Middle;
