@@ -47,6 +47,7 @@ bool WriteReport(const Options& options, double wallSeconds) {
     report["seconds"] = eng::Time::UnscaledNow();
     report["wallSeconds"] = wallSeconds;
     report["errors"] = eng::LogErrors();
+    report["missingSprites"] = eng::MissingSprites();
     game::FillReport(report);
     std::ofstream out(options.report);
     out << report.dump(2) << "\n";

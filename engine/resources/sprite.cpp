@@ -100,10 +100,30 @@ bool IsPng(const fs::directory_entry& entry) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string>& MissingList() {
+    static std::vector<std::string> missing;
+    return missing;
+}
+
+const Sprite* NoteMissing(std::string_view path) {
+    auto& missing = MissingList();
+    if (std::find(missing.begin(), missing.end(), path) == missing.end())
+        missing.emplace_back(path);
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<std::string>& MissingSprites() {
+    return MissingList();
+}
+
 const Sprite* LoadSprite(std::string_view path) {
     if (path.empty()) return nullptr;
     auto file = ResourceFile(path);
-    if (!file) return nullptr;
+    if (!file) return NoteMissing(path);
     fs::path png = *file;
     png += ".png";
     // The cache is asked first: a cached sprite stays available even if its file goes.
@@ -111,7 +131,7 @@ const Sprite* LoadSprite(std::string_view path) {
     for (const fs::path& candidate : {png, *file})  // also accept a path with its extension
         if (CachedSprite(candidate) || fs::is_regular_file(candidate, ec))
             return SpriteOfFile(candidate);
-    return nullptr;
+    return NoteMissing(path);
 }
 
 std::optional<std::vector<const Sprite*>> LoadAllSprites(std::string_view folderPath) {

@@ -32,6 +32,9 @@ struct Sprite {
 // The sprite of one image by resource path without extension ("Sprites/UI/coin" is
 // Sprites/UI/coin.png); null when the file is missing or cannot be decoded.
 const Sprite* LoadSprite(std::string_view path);
+// Every path LoadSprite was asked for and could not find, each once, in the order asked: the
+// scene's references to art that does not exist. The run report lists them.
+const std::vector<std::string>& MissingSprites();
 
 // Every .png directly in the folder at `folderPath`, in frame order (NaturalLess on the names).
 // Nothing for a missing folder; an empty list for a folder without images. Images that cannot be
