@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include "app/startup.h"
@@ -10,11 +13,13 @@
 #include "engine/log/log.h"
 #include "engine/platform/desktop/desktop_window.h"
 #include "engine/platform/desktop/frame_clock.h"
+#include "engine/platform/headless/script.h"
 #include "engine/render/font.h"
 #include "engine/resources/resources.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 namespace {
@@ -54,6 +59,23 @@ void LoadDefaultFont() {
     if (font) eng::ui::SetDefaultFont(std::move(font));
 }
 
+// Scripted input over the real window, so a screenshot can show the screen a script leads to.
+std::optional<eng::ScriptPlayer> LoadScript(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error = in ? "" : "cannot read script " + path;
+    auto events = in ? eng::ParseScript(text.str(), &error) : std::nullopt;
+    if (!events) {
+        eng::LogError(error);
+        return std::nullopt;
+    }
+    eng::ScriptPlayer player(std::move(*events));
+    player.SetWidgetLocator(eng::ui::LocateWidget);
+    return player;
+}
+
 }  // namespace
 
 int RunDesktop(const Options& options) {
@@ -74,6 +96,7 @@ int RunDesktop(const Options& options) {
             return 1;
         }
         LoadDefaultFont();
+        std::optional<eng::ScriptPlayer> script = LoadScript(options.script);
 
         const bool capture = !options.screenshot.empty();
         const double seconds =
@@ -94,6 +117,7 @@ int RunDesktop(const Options& options) {
                 continue;
             }
             const float dt = capture ? kCaptureFrame : realDt;
+            if (script) script->Feed(eng::Time::UnscaledNow());
             world.Frame(dt);
 
             if (capture && ++frame >= captureFrames) {

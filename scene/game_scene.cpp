@@ -110,7 +110,17 @@ void FillReport(nlohmann::json& report) {
         inventory ? inventory->currentCoins : eng::Prefs().GetInt(SCR_Inventory::SAVE_KEY, 0);
     report["screen"] = SCR_UIDirector::CurrentScreenName();
     report["skin"] = SCR_CharacterShop::currentCharacterName();
-    report["shopOpen"] = SCR_CharacterShop::instance && SCR_CharacterShop::instance->IsOn;
+    if (const SCR_CharacterShop* shop = SCR_CharacterShop::instance.Get()) {
+        const eng::ui::Text* label = shop->priceText.Get();
+        report["shop"] = {{"open", shop->IsOn},
+                          {"snap", shop->currentSnap},
+                          {"x", shop->GetTransform().Position().x},
+                          {"label", label ? label->text : ""}};
+    }
+    if (const SCR_Camera* camera = SCR_Camera::Main()) {
+        const eng::Vec3 at = camera->GetTransform().Position();
+        report["camera"] = {{"x", at.x}, {"z", at.z}, {"size", camera->orthographicSize}};
+    }
     nlohmann::json messages = nlohmann::json::array();
     for (const eng::LogEntry& entry : eng::LogEntries())
         if (entry.level == eng::LogLevel::Message) messages.push_back(entry.text);

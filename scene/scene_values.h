@@ -8,16 +8,18 @@ namespace game::values {
 
 // ---- camera ------------------------------------------------------------------------------------
 
-// Half the visible height at the play zoom: 16 units high and 9 wide on a 9:16 phone, so a
-// survivor 1.2 units tall stands about 140 pixels high on a 1080 x 1920 screen.
-inline constexpr float kCameraPlaySize = 8.0f;
-// The menu's close-up: 12 units high, enough for the title, the shop's row with both
+// Half the visible height at the play zoom: 19 units high and about 10.7 wide on a 9:16
+// phone, so a survivor 1.2 units tall stands about 120 pixels high on a 1080 x 1920 screen
+// and the squad sees a second of walking ahead.
+inline constexpr float kCameraPlaySize = 9.5f;
+// The menu's close-up: 15 units high, enough for the title, the shop's row with both
 // neighbours of the centred skin, the tutorial hand's figure eight and the shop button.
-inline constexpr float kCameraMenuSize = 6.0f;
+inline constexpr float kCameraMenuSize = 7.5f;
 inline constexpr float kZoomDuration = 0.25f;
-// The camera hangs above the leader's menu spot, looking straight down, so during a run it
-// stays centred on the leader.
-inline constexpr eng::Vec3 kCameraPosition{0, 20, -2.25f};
+// The camera hangs a little above the leader's menu spot, looking straight down: on the menu
+// the figure stands below the title with the hand's figure eight under it, and during a run
+// the leader walks a little below the centre of the screen.
+inline constexpr eng::Vec3 kCameraPosition{0, 20, -1.1f};
 inline constexpr eng::Vec3 kCameraRotation{90, 0, 0};
 inline constexpr eng::Color kBackground{0.16f, 0.13f, 0.15f, 1.0f};
 
@@ -35,6 +37,7 @@ inline constexpr int kFigureFps = 12;
 inline constexpr eng::Vec3 kShopBackgroundPosition{0, 0.2f, -0.75f};
 // The hand starts 4.5 units above its path and drops onto it before its first frame.
 inline constexpr eng::Vec3 kHandStart{0, 3.0f, 0};
+inline constexpr float kHandScale = 0.8f;
 
 // ---- screen layout (canvas units) ---------------------------------------------------------------
 

@@ -134,6 +134,9 @@ SCR_GameMenu* BuildMenu(GameObject* canvas, SCR_CharacterShop* shop, SCR_CameraC
     menu->coinText = CoinBar(safe);
     menu->panel = IconButton(safe, "BtnSetting", kTopLeft, {0, 0}, "Sprites/UI/Icons/Icon_Settings",
                              [menu] { menu->GoSetting(); });
+    // Opens and closes the row of skins.
+    IconButton(safe, "BtnCharacterShop", kTopLeft, {0, -200}, "Sprites/UI/Icons/Icon_Shop",
+               [menu] { menu->GoCharacterShop(); });
 
     GameObject* shopButton =
         TextButton(safe, "BtnShop", kBottom, {0, 40}, "Sprites/UI/Buttons/Button_Orange", "Shop",

@@ -1,3 +1,4 @@
+#include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/effects.h"
@@ -12,6 +13,16 @@
 
 namespace game {
 namespace {
+
+// The pedestal stands under a skin only on the menu; the chosen figure walks off without it
+// as the leader's visual.
+class MenuPedestal : public eng::Component {
+  public:
+    void LateUpdate() {
+        if (auto* sprite = GetComponent<eng::SpriteRenderer>())
+            sprite->SetEnabled(SCR_Gameplay::State == GameState::WELCOME);
+    }
+};
 
 // One skin of the row: the figure on a pedestal. The shop lays it flat and places it.
 void BuildItem(eng::GameObject& root) {
@@ -30,6 +41,7 @@ void BuildItem(eng::GameObject& root) {
     stand->sprite = eng::LoadSprite("Sprites/Shop/Pedestal");
     stand->SetSortingLayerName("Default");
     stand->orderInLayer = 1;
+    pedestal->AddComponent<MenuPedestal>();
 }
 
 const eng::Prefab kItemTemplate{"CharacterItem", BuildItem};
@@ -59,6 +71,7 @@ void BuildTutorialHand(eng::World& world) {
     eng::GameObject* object = world.CreateObject("TutorialHand");
     object->GetTransform().SetLocalPosition(values::kHandStart);
     object->GetTransform().SetLocalEulerAngles(values::kFlat);
+    object->GetTransform().SetLocalScale(eng::Vec3(values::kHandScale));
     object->AddComponent<SCR_Hand>();
     auto* sprite = object->AddComponent<eng::SpriteRenderer>();
     sprite->sprite = eng::LoadSprite("Sprites/Markers/Hand/TutorialHand");

@@ -79,9 +79,13 @@ void SCR_Controller::LateUpdate() {
         t.SetPosition(target);
         return;
     }
+    // The glide is measured on the ground: the leader's height only orders drawing and
+    // changes as it walks up or down the screen, and counted in, it would eat into the speed
+    // limit so that a camera at walking speed fell ever further behind.
     const eng::Vec3 from = t.Position();
-    const eng::Vec3 to = target - from;
+    const eng::Vec2 to(target.x - from.x, target.z - from.z);
     const float step = CAMERA_SPEED * eng::Time::DeltaTime();
     const float distance = glm::length(to);
-    t.SetPosition(distance <= step ? target : from + to / distance * step);
+    const eng::Vec2 move = distance <= step ? to : to / distance * step;
+    t.SetPosition({from.x + move.x, target.y, from.z + move.y});
 }

@@ -8,7 +8,8 @@
 // starts a run (shop closed, centred skin playable) and already steers in that frame.
 //
 // After every frame step the camera (this object) follows the leader at the offset it had
-// before the first frame: at once outside a run, gliding at walking speed during one.
+// before the first frame: at once outside a run, gliding on the ground at walking speed during
+// one (height, which only orders drawing, follows at once).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

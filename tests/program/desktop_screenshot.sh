@@ -18,7 +18,7 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 "$bin" --window 270x480 --screenshot "$tmp/shot.png" --seconds 0.5 --seed 1 \
     --data-dir "$tmp/data" --report "$tmp/shot.json" 2>"$tmp/log" ||
     { cat "$tmp/log"; echo "desktop_screenshot: FAILED: screenshot run"; exit 1; }
-"$bin" --window 270x480 --seconds 0.5 --data-dir "$tmp/data" --report "$tmp/timed.json" \
+"$bin" --window 270x480 --seconds 1.5 --data-dir "$tmp/data" --report "$tmp/timed.json" \
     2>>"$tmp/log" || { cat "$tmp/log"; echo "desktop_screenshot: FAILED: timed run"; exit 1; }
 # The same screenshot in a real window, on a private Xvfb server.
 command -v Xvfb >/dev/null || { echo "desktop_screenshot: FAILED: Xvfb missing"; exit 1; }
@@ -45,8 +45,8 @@ shot = json.load(open(d + "/shot.json"))
 assert shot["frames"] == 30, shot["frames"]
 assert shot["errors"] == [], shot["errors"]
 timed = json.load(open(d + "/timed.json"))
-assert 0.4 < timed["wallSeconds"] < 10, timed["wallSeconds"]
-# Under a loaded machine the first frame (atlas upload) can take most of the half second.
+assert 1.4 < timed["wallSeconds"] < 10, timed["wallSeconds"]
+# Under a loaded machine the first frame (atlas upload) can take most of the run.
 assert timed["frames"] >= 1, timed["frames"]
 PY
 echo "desktop_screenshot: ok"
