@@ -19,6 +19,8 @@
 #include "scene/scene_values.h"
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
+#include "scene/world_report.h"
+#include "scene/world_templates.h"
 #include "squad/controller.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
@@ -28,6 +30,7 @@
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
 #include "world/camera_controller.h"
+#include "world/car_decoration.h"
 
 namespace game {
 namespace {
@@ -77,6 +80,7 @@ void BuildMainScene(eng::World& world) {
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
     SCR_EnemySpawner* spawner = BuildSquad(world);
+    gameplay->carDecoration = BuildWorld(world);
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then
@@ -130,6 +134,7 @@ void FillReport(nlohmann::json& report) {
     report["defeats"] = SCR_Gameplay::defeats;
     report["kills"] = SCR_EnemySpawner::totalKills;
     FillSquadReport(report);
+    FillWorldReport(report);
 }
 
 }  // namespace game
