@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -38,6 +39,10 @@ bool StartGame(eng::World& world, const Options& options) {
     game::RegisterScenes(world);
     world.LoadSceneNow(game::kMainScene);
     return true;
+}
+
+bool WonEnough(const Options& options) {
+    return options.victories > 0 && SCR_Gameplay::victories >= options.victories;
 }
 
 bool WriteReport(const Options& options, double wallSeconds) {

@@ -11,8 +11,9 @@ class SCR_Player;
 
 namespace game {
 
-// The physics layer of bullets: bullets never test bullets.
-inline constexpr int kBulletLayer = 8;
+// The physics layer of bullets: bullets never test bullets, and it is not the enemies' layer,
+// which never tests itself.
+inline constexpr int kBulletLayer = 9;
 
 const eng::Prefab& BulletTemplate();
 const eng::Prefab& BulletHitTemplate();
