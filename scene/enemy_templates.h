@@ -14,8 +14,9 @@ class SCR_UIPlay;
 
 namespace game {
 
-// The physics layer of the enemies' hit volumes; enemies never test each other.
-inline constexpr int kEnemyPhysicsLayer = 8;
+// The physics layer of the enemies' hit volumes (the bullets have 8); enemies never test each
+// other.
+inline constexpr int kEnemyPhysicsLayer = 9;
 
 const eng::Prefab& ZombieTemplate();
 const eng::Prefab& BombZombieTemplate();

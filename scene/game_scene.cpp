@@ -133,6 +133,10 @@ void FillReport(nlohmann::json& report) {
     report["victories"] = SCR_Gameplay::victories;
     report["defeats"] = SCR_Gameplay::defeats;
     report["kills"] = SCR_EnemySpawner::totalKills;
+    int enemies = 0;
+    for (const auto& ref : SCR_EnemySpawner::Enemies)
+        enemies += ref.Get() ? 1 : 0;
+    report["enemies"] = enemies;
     FillSquadReport(report);
     FillWorldReport(report);
 }

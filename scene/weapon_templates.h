@@ -11,9 +11,8 @@ class SCR_Player;
 
 namespace game {
 
-// The physics layer of bullets: bullets never test bullets, and it is not the enemies' layer,
-// which never tests itself.
-inline constexpr int kBulletLayer = 9;
+// The physics layer of bullets: bullets never test bullets.
+inline constexpr int kBulletLayer = 10;  // apart from the enemies (scene/enemy_templates.h)
 
 const eng::Prefab& BulletTemplate();
 const eng::Prefab& BulletHitTemplate();

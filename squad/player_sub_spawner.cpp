@@ -111,7 +111,8 @@ void SCR_PlayerSubSpawner::Clear() {
         stray->GetGameObject()->SetActive(false);
     for (SCR_Player* body : died)
         body->GetGameObject()->SetActive(false);
-    if (players.size() > 1) players.resize(1);
+    // Erase rather than resize: GCC 12 at -O3 misreads the resize as writing past the list.
+    if (players.size() > 1) players.erase(players.begin() + 1, players.end());
     unFolloweryet.clear();
     died.clear();
     if (!players.empty()) players.front()->characterAnimation = originAnimation;

@@ -16,7 +16,8 @@ bool SCR_Gun::CanShoot() const {
 
 void SCR_Gun::OnEnable() {
     if (!animator) animator = GetComponent<eng::Animator>();
-    if (!sprite) sprite = GetGameObject()->GetComponentInChildren<eng::SpriteRenderer>();
+    // Children wake after their parent, so they are still switched off here.
+    if (!sprite) sprite = GetGameObject()->GetComponentInChildren<eng::SpriteRenderer>(true);
     // Parked far off the right of the screen until the fly-in brings it to its owner.
     if (eng::SpriteRenderer* s = sprite.Get())
         s->GetTransform().SetPosition({999, 0, SCR_Gameplay::CAM_Z()});

@@ -1,5 +1,6 @@
 #include "world/ground.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -62,9 +63,21 @@ void SCR_Ground::SpawnRandomlyGrass() {
 eng::Vec3 SCR_Ground::PlaceFor(const eng::Sprite* sprite) const {
     const float margin = GetSizeSprite(sprite);
     const float angle = static_cast<float>(eng::Random::Range(0, 360)) * TavrinHelp::DEG_TO_RAD;
-    const SCR_Gameplay* flow = SCR_Gameplay::instance.Get();
-    const eng::Vec3 p = flow ? flow->GetRandomlyPositionAroundPlayer(margin, angle) : eng::Vec3(0);
-    return {p.x, SCR_AutoLayer::GetYFromZ(p.z), p.z};
+    const SCR_Player* leader = SCR_Player::Instance();
+    const eng::Vec3 p = leader ? leader->GetTransform().Position() : eng::Vec3(0);
+    const float k = std::cos(angle);
+    const float s = std::sin(angle);
+    // Where the ray from the leader leaves a screen-sized rectangle centred on it, then the
+    // margin further along the ray. (The game flow's blend of the two half-sizes falls inside
+    // the screen's corners on diagonals, where an item would pop into sight.)
+    const float halfW = SCR_Gameplay::SCREEN_WIDTH * 0.5f;
+    const float halfH = SCR_Gameplay::SCREEN_HEIGHT * 0.5f;
+    const float toSide = std::fabs(k) > 1e-6f ? halfW / std::fabs(k) : halfH / std::fabs(s);
+    const float toTop = std::fabs(s) > 1e-6f ? halfH / std::fabs(s) : toSide;
+    const float reach = std::min(toSide, toTop) + margin;
+    const float x = p.x + k * reach;
+    const float z = p.z + s * reach;
+    return {x, SCR_AutoLayer::GetYFromZ(z), z};
 }
 
 float SCR_Ground::GetSizeSprite(const eng::Sprite* sprite) const {

@@ -65,7 +65,7 @@ TEST_F(DirectorTest, TheCoinCounterClimbsACoinAFrameAndNeverDown) {
     EXPECT_EQ(Play().coinText->text, "1");
     Frames(5);
     EXPECT_EQ(Play().coinText->text, "3");
-    Play().coinText->text = "9";
+    Play().coinText->text.assign(1, '9');  // shown above the total
     Frames(2);
     EXPECT_EQ(Play().coinText->text, "9");
 }
