@@ -121,6 +121,13 @@ const std::map<std::string, Spec>& Specs() {
               return true;
           },
           "S: seconds an advertisement takes to load"}},
+        {"--stage",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.stage = v;
+              return v == "victory" || v == "rewarded";
+          },
+          "NAME: start in a staged state for screenshots: victory or rewarded"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},

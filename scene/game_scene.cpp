@@ -10,6 +10,7 @@
 #include "data/modules.h"
 #include "data/progress.h"
 #include "enemies/enemy_spawner.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/scene_render/render_system.h"
@@ -19,14 +20,18 @@
 #include "scene/scene_values.h"
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
+#include "scene/stage.h"
 #include "scene/world_report.h"
 #include "scene/world_templates.h"
 #include "squad/controller.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "ui/character_shop.h"
+#include "ui/fps_display.h"
 #include "ui/game_menu.h"
 #include "ui/progress_bar.h"
+#include "ui/sound_bank.h"
+#include "ui/sound_manager.h"
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
 #include "world/camera_controller.h"
@@ -53,6 +58,28 @@ eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
     cameraObject->AddComponent<SCR_Controller>();
     return cameraObject;
 }
+
+// The sound manager outlives scene loads, so only the first scene makes it: one source, one
+// tune, however many runs go by.
+void BuildSound(eng::World& world) {
+    if (SCR_SoundManager::Instance()) return;
+    eng::GameObject* object = world.CreateObject("SoundManager");
+    auto* source = object->AddComponent<eng::AudioSource>();
+    const SoundBank& sounds = Sounds();
+    source->clip = sounds.mainMenu;
+    source->loop = true;
+    source->playOnAwake = true;
+    auto* manager = object->AddComponent<SCR_SoundManager>();
+    manager->sndMainMenu = sounds.mainMenu;
+    manager->sndGameplay = sounds.gameplay;
+    manager->sndUltimate = sounds.ultimate;
+    manager->sndHit = sounds.hit;
+    manager->sndHitGirl = sounds.hitGirl;
+    manager->sndGameOver = sounds.gameOver;
+    manager->source = source;
+}
+
+bool showFps = false;
 
 // The squad manager makes its first survivor, the leader, at the menu spot. The enemy spawner
 // holds the enemies' templates and lends the blood of a knock-back to every death slide.
@@ -92,9 +119,16 @@ void BuildMainScene(eng::World& world) {
     SCR_UIDirector* director = BuildScreens(world, shop, zoom);
     // The spawner arms the play screen's progress bar at every run and counts the kills on it.
     if (SCR_UIPlay* play = director->play.Get()) spawner->progressBar = BuildProgressBar(*play);
+    BuildSound(world);
+    if (showFps) world.CreateObject("FPSDisplay")->AddComponent<SCR_FPSDisplay>();
+    AddStagePlayer(flowObject);
 }
 
 }  // namespace
+
+void ShowFpsDisplay(bool show) {
+    showFps = show;
+}
 
 void RegisterScenes(eng::World& world) {
     world.RegisterScene(kMainScene, BuildMainScene);

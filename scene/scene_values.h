@@ -49,6 +49,8 @@ inline constexpr float kSafeSide = 36;
 inline constexpr float kTextLarge = 96;
 inline constexpr float kTextMedium = 72;
 inline constexpr eng::Color kTextColor{1.0f, 0.97f, 0.88f, 1.0f};
+// Text on the light panels.
+inline constexpr eng::Color kInkColor{0.35f, 0.22f, 0.16f, 1.0f};
 inline constexpr eng::Color kCoinColor{1.0f, 0.84f, 0.3f, 1.0f};
 
 inline constexpr eng::Vec2 kTitleSize{700, 416};
@@ -59,5 +61,8 @@ inline constexpr eng::Vec2 kCoinBarSize{420, 120};
 inline constexpr eng::Vec2 kPanelSize{720, 900};
 
 inline constexpr float kResultDelay = 1.0f;
+// The result screens' no-thanks buttons wait so the offer is read first.
+inline constexpr float kNoThanksDelay = 2.0f;
+inline constexpr float kPopupNoThanksDelay = 1.25f;
 
 }  // namespace game::values
