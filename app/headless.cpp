@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/autopilot.h"
 #include "app/startup.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -53,10 +54,13 @@ int RunHeadless(const Options& options) {
 
     const double seconds = options.seconds > 0 ? options.seconds : kDefaultSeconds;
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
+    std::optional<autopilot::Autopilot> pilot;
+    if (options.autopilot) pilot.emplace(options.seed.value_or(1));
     const auto wallStart = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < frames; ++i) {
+    for (uint64_t i = 0; i < frames && !WonEnough(options); ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
+        if (pilot) pilot->Feed(eng::Time::UnscaledNow());
         world.Frame(kVirtualFrame);
     }
     const double wall =

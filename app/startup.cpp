@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/game_flow_links.h"
+#include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -102,6 +103,10 @@ bool StartGame(eng::World& world, const Options& options) {
     game::RegisterScenes(world);
     world.LoadSceneNow(game::kMainScene);
     return true;
+}
+
+bool WonEnough(const Options& options) {
+    return options.victories > 0 && SCR_Gameplay::victories >= options.victories;
 }
 
 void LoadDefaultFont() {

@@ -18,6 +18,8 @@ bool StartGame(eng::World& world, const Options& options);
 void LoadDefaultFont();
 // The run report: frames, seconds, wall-clock seconds, errors and the game's own fields.
 nlohmann::json BuildReport(double wallSeconds);
+// Whether --victories levels have been won, so the run may stop early.
+bool WonEnough(const Options& options);
 // Writes the JSON run report when --report asked for one. False if it cannot be written.
 bool WriteReport(const Options& options, double wallSeconds);
 
