@@ -159,8 +159,10 @@ SCR_UIPlay* BuildPlay(GameObject* canvas) {
     GameObject* object = play->GetGameObject();
     object->AddComponent<eng::ui::CanvasGroup>();
     GameObject* safe = SafeArea(object);
-    GameObject* level = Rect(safe, "LevelText", kTop, {0, -25}, {560, 120});
-    play->levelDisplay = AddText(level, "Level 1", values::kTextLarge);
+    // Top left, so a four-digit coin balance at the top right never runs into it.
+    GameObject* level = Rect(safe, "LevelText", kTopLeft, {20, -25}, {560, 120});
+    play->levelDisplay =
+        AddText(level, "Level 1", values::kTextLarge, eng::HAlign::Left, eng::VAlign::Middle);
     play->coinText = CoinBar(safe);
     return play;
 }
