@@ -101,6 +101,7 @@ void SCR_Gameplay::Defeat() {
 
 void SCR_Gameplay::Continue() {
     // Enemies die while the state is still DEFEAT, so they drop no coin and count no kill.
+    ++continues;
     ActionExt::Raise(SCR_GameEvent::GameContinue);
     if (GameFlow::Player* leader = Links::leader.Get()) {
         leader->Reset();

@@ -41,6 +41,7 @@ class SCR_Gameplay : public eng::Component {
     inline static int64_t runs = 0;
     inline static int64_t victories = 0;
     inline static int64_t defeats = 0;
+    inline static int64_t continues = 0;
 
     void Awake();
     void Start();

@@ -29,6 +29,7 @@
 #include "ui/character_shop.h"
 #include "ui/fps_display.h"
 #include "ui/game_menu.h"
+#include "ui/popup_claim.h"
 #include "ui/progress_bar.h"
 #include "ui/sound_bank.h"
 #include "ui/sound_manager.h"
@@ -166,6 +167,9 @@ void FillReport(nlohmann::json& report) {
     report["runs"] = SCR_Gameplay::runs;
     report["victories"] = SCR_Gameplay::victories;
     report["defeats"] = SCR_Gameplay::defeats;
+    report["continues"] = SCR_Gameplay::continues;
+    report["claims"] = SCR_PopupClaim::claims;
+    if (const eng::World* world = eng::World::Current()) report["sceneLoads"] = world->SceneLoads();
     report["kills"] = SCR_EnemySpawner::totalKills;
     int enemies = 0;
     for (const auto& ref : SCR_EnemySpawner::Enemies)

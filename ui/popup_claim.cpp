@@ -37,6 +37,7 @@ void SCR_PopupClaim::ShowAdsReward() {
 }
 
 void SCR_PopupClaim::Reward() {
+    ++claims;
     if (auto inventory = SCR_Modules::GetModule<SCR_Inventory>())
         inventory->ChangeCoin(coinClaimValue);
 }

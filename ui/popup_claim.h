@@ -18,6 +18,8 @@ class SCR_PopupClaim : public eng::Component {
     eng::Ref<eng::GameObject> mainVictoryUI;  // hidden while the popup is open; may be unset
     eng::Ref<eng::ui::Text> coinClaim;        // shows the bonus
     int coinClaimValue = 0;
+    // Bonuses paid since the process started, for the run report.
+    inline static int64_t claims = 0;
 
     void OnEnable();
     void OnDisable();

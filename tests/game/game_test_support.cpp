@@ -19,6 +19,7 @@
 #include "services/ads_event.h"
 #include "services/ads_manager.h"
 #include "services/facebook_manager.h"
+#include "ui/popup_claim.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -33,6 +34,7 @@ void ResetGameStatics() {
     SCR_Gameplay::SCREEN_WIDTH = SCR_Gameplay::SCREEN_HEIGHT = 0;
     SCR_Gameplay::CANVAS_WIDTH = SCR_Gameplay::CANVAS_HEIGHT = 0;
     SCR_Gameplay::runs = SCR_Gameplay::victories = SCR_Gameplay::defeats = 0;
+    SCR_Gameplay::continues = SCR_PopupClaim::claims = 0;
     SCR_GameEvent::ResetAP.Clear();
     SCR_GameEvent::GameOver.Clear();
     SCR_GameEvent::GameContinue.Clear();

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The whole loop as the autopilot plays it for 15 virtual minutes from a fresh data folder:
+# defeats with and without a continue, victories with claimed bonuses, every return to the menu
+# a clean scene reload, and the analytics file holding one start per run and one end per result.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+seeds=(2 3)
+for seed in "${seeds[@]}"; do
+    "$bin" --headless --autopilot --seed "$seed" --seconds 900 --data-dir "$tmp/$seed" \
+        --report "$tmp/$seed.json" 2>"$tmp/$seed.log" &
+done
+wait
+for seed in "${seeds[@]}"; do
+    python3 - "$tmp/$seed.json" "$tmp/$seed/analytics.jsonl" "$seed" <<'PY'
+import json, sys
+report, analytics, seed = json.load(open(sys.argv[1])), sys.argv[2], sys.argv[3]
+def check(ok, what):
+    if not ok:
+        sys.exit(f"full_loop: seed {seed}: {what}: " +
+                 json.dumps({k: report.get(k) for k in ("runs", "victories", "defeats",
+                             "continues", "claims", "sceneLoads", "errors")}))
+check(report["errors"] == [], "error lines")
+check(report["continues"] >= 1, "no defeat was continued")
+check(report["defeats"] > report["continues"], "no defeat went back to the menu")
+check(report["victories"] >= 3 and report["claims"] >= 1, "too few victories or claims")
+# Each run but the first starts from a reload back to the menu.
+check(report["sceneLoads"] >= report["runs"], "a run started without a fresh scene")
+events = [json.loads(line) for line in open(analytics)]
+starts = sum(e.get("name") == "StartGame" for e in events)
+ends = sum(e.get("name") == "EndGame" for e in events)
+check(starts == report["runs"], f"{starts} StartGame lines")
+check(ends == report["victories"] + report["defeats"], f"{ends} EndGame lines")
+PY
+done
+echo "full_loop: ok"
