@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "app/startup.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/platform/desktop/audio_device.h"
 #include "engine/platform/desktop/desktop_window.h"
 #include "engine/platform/desktop/frame_clock.h"
 #include "engine/platform/headless/script.h"
@@ -96,6 +98,7 @@ int RunDesktop(const Options& options) {
             return 1;
         }
         LoadDefaultFont();
+        const std::unique_ptr<eng::AudioDevice> audio = eng::AudioDevice::Open();
         std::optional<eng::ScriptPlayer> script = LoadScript(options.script);
 
         const bool capture = !options.screenshot.empty();

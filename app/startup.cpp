@@ -1,23 +1,65 @@
 #include "app/startup.h"
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
+#include "core/game_flow_links.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
+#include "engine/services/local_ads.h"
+#include "engine/services/local_analytics.h"
+#include "engine/services/services_system.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "scene/game_scene.h"
+#include "services/ads_manager.h"
+#include "services/facebook_manager.h"
 
 #ifndef DUSK_DEFAULT_RESOURCES
 #define DUSK_DEFAULT_RESOURCES "resources"
 #endif
 
 namespace app {
+namespace {
+
+// The local services live as long as the process, as a platform's SDKs would.
+std::unique_ptr<eng::ads::LocalAdService> adService;
+std::unique_ptr<eng::analytics::LocalAnalyticsService> analyticsService;
+
+// Advertising and analytics for this run, reached by the game's managers and delivered to the
+// game at the world's fixed point of the frame.
+void StartServices(eng::World& world, const Options& options, uint64_t seed,
+                   const std::filesystem::path& dataDir) {
+    eng::ads::LocalAdSettings ads;
+    if (options.adsFill) ads.fillRate = *options.adsFill;
+    if (options.adsLatency) ads.latency = *options.adsLatency;
+    ads.seed = seed ^ 0xad5ad5ad5ULL;  // its own sequence, apart from the game's
+    adService = std::make_unique<eng::ads::LocalAdService>(ads);
+    analyticsService = std::make_unique<eng::analytics::LocalAnalyticsService>(
+        dataDir / eng::analytics::kAnalyticsFileName, options.analyticsFail);
+    world.System<eng::services::ServicesSystem>().Attach(adService.get(), analyticsService.get());
+
+    SCR_AdsManager::SetService(adService.get());
+    SCR_FacebookManager::SetService(analyticsService.get());
+    GameFlow::Links::ads = &SCR_AdsManager::Face();
+    GameFlow::Links::analytics = &SCR_FacebookManager::Face();
+    if (options.headless) {
+        // Runs are timed on virtual time, so a replay logs the same lengths.
+        const auto start = std::chrono::system_clock::now();
+        SCR_FacebookManager::clock = [start] {
+            return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                               std::chrono::duration<double>(eng::Time::UnscaledNow()));
+        };
+    }
+}
+
+}  // namespace
 
 bool StartGame(eng::World& world, const Options& options) {
     eng::SetResourceRoot(options.resources.empty() ? std::string(DUSK_DEFAULT_RESOURCES)
@@ -27,14 +69,17 @@ bool StartGame(eng::World& world, const Options& options) {
                               ? *options.seed
                               : (options.headless ? 1u : static_cast<uint64_t>(time(nullptr)));
     eng::Random::Seed(seed);
-    eng::OpenPrefs(options.dataDir.empty() ? eng::DefaultDataDir()
-                                           : std::filesystem::path(options.dataDir));
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options.dataDir);
+    eng::OpenPrefs(dataDir);
 
     std::string error;
     if (!game::CheckGameData(&error)) {
         eng::LogError(error);
         return false;
     }
+    StartServices(world, options, seed, dataDir);
+    game::ShowFpsDisplay(options.fps);
     game::RegisterScenes(world);
     world.LoadSceneNow(game::kMainScene);
     return true;

@@ -10,26 +10,38 @@
 #include "data/modules.h"
 #include "data/progress.h"
 #include "enemies/enemy_spawner.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/store/store.h"
+#include "scene/enemy_templates.h"
 #include "scene/scene_parts.h"
 #include "scene/scene_values.h"
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
+#include "scene/world_report.h"
+#include "scene/world_templates.h"
 #include "squad/controller.h"
+#include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "ui/character_shop.h"
+#include "ui/fps_display.h"
+#include "ui/game_menu.h"
+#include "ui/progress_bar.h"
+#include "ui/sound_bank.h"
+#include "ui/sound_manager.h"
 #include "ui/ui_director.h"
+#include "ui/ui_play.h"
 #include "world/camera_controller.h"
+#include "world/car_decoration.h"
 
 namespace game {
 namespace {
 
 // Sorting layers, back to front.
-const std::vector<std::string> kSortingLayers{kLayerGround,   "Default",    kLayerCharacter,
-                                              kLayerBodyPart, kLayerMarker, "Foreground"};
+const std::vector<std::string> kSortingLayers{"Ground",   "Default", "Character",
+                                              "BodyPart", "Effect",  "Foreground"};
 
 // The camera carries the zoom and the steering with its follow.
 eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
@@ -46,11 +58,36 @@ eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {
     return cameraObject;
 }
 
+// The sound manager outlives scene loads, so only the first scene makes it: one source, one
+// tune, however many runs go by.
+void BuildSound(eng::World& world) {
+    if (SCR_SoundManager::Instance()) return;
+    eng::GameObject* object = world.CreateObject("SoundManager");
+    auto* source = object->AddComponent<eng::AudioSource>();
+    const SoundBank& sounds = Sounds();
+    source->clip = sounds.mainMenu;
+    source->loop = true;
+    source->playOnAwake = true;
+    auto* manager = object->AddComponent<SCR_SoundManager>();
+    manager->sndMainMenu = sounds.mainMenu;
+    manager->sndGameplay = sounds.gameplay;
+    manager->sndUltimate = sounds.ultimate;
+    manager->sndHit = sounds.hit;
+    manager->sndHitGirl = sounds.hitGirl;
+    manager->sndGameOver = sounds.gameOver;
+    manager->source = source;
+}
+
+bool showFps = false;
+
 // The squad manager makes its first survivor, the leader, at the menu spot. The enemy spawner
-// lends the blood of a knock-back to every death slide.
-void BuildSquad(eng::World& world) {
-    SetUpEnemySpawnerBlood(*world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>());
+// holds the enemies' templates and lends the blood of a knock-back to every death slide.
+SCR_EnemySpawner* BuildSquad(eng::World& world) {
+    auto* spawner = world.CreateObject("EnemySpawner")->AddComponent<SCR_EnemySpawner>();
+    SetUpEnemySpawner(*spawner);
+    SetUpEnemyPhysics(world);
     SetUpSquad(*world.CreateObject("PlayerSubSpawner")->AddComponent<SCR_PlayerSubSpawner>());
+    return spawner;
 }
 
 // ---- the scene --------------------------------------------------------------------------------
@@ -68,7 +105,8 @@ void BuildMainScene(eng::World& world) {
     SCR_CameraController* zoom = nullptr;
     gameplay->camObject = BuildCamera(world, &zoom);
     gameplay->cameraController = zoom;
-    BuildSquad(world);
+    SCR_EnemySpawner* spawner = BuildSquad(world);
+    gameplay->carDecoration = BuildWorld(world);
 
     // The shop starts before the director: its own first-frame opening comes first, then the
     // director shows the menu, whose activation closes it again. The menu's creation then
@@ -77,10 +115,18 @@ void BuildMainScene(eng::World& world) {
     SCR_CharacterShop* shop = BuildShop(world);
     gameplay->shop = shop;
     BuildTutorialHand(world);
-    BuildScreens(world, shop, zoom);
+    SCR_UIDirector* director = BuildScreens(world, shop, zoom);
+    // The spawner arms the play screen's progress bar at every run and counts the kills on it.
+    if (SCR_UIPlay* play = director->play.Get()) spawner->progressBar = BuildProgressBar(*play);
+    BuildSound(world);
+    if (showFps) world.CreateObject("FPSDisplay")->AddComponent<SCR_FPSDisplay>();
 }
 
 }  // namespace
+
+void ShowFpsDisplay(bool show) {
+    showFps = show;
+}
 
 void RegisterScenes(eng::World& world) {
     world.RegisterScene(kMainScene, BuildMainScene);
@@ -118,7 +164,13 @@ void FillReport(nlohmann::json& report) {
     report["runs"] = SCR_Gameplay::runs;
     report["victories"] = SCR_Gameplay::victories;
     report["defeats"] = SCR_Gameplay::defeats;
+    report["kills"] = SCR_EnemySpawner::totalKills;
+    int enemies = 0;
+    for (const auto& ref : SCR_EnemySpawner::Enemies)
+        enemies += ref.Get() ? 1 : 0;
+    report["enemies"] = enemies;
     FillSquadReport(report);
+    FillWorldReport(report);
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@ inline constexpr const char* kMainScene = "Main";
 
 // Registers the game's scene with the world (it is built by World::LoadSceneNow).
 void RegisterScenes(eng::World& world);
+// Whether the scene carries the frame-rate display (--fps); set before the first load.
+void ShowFpsDisplay(bool show);
 // Checks that the game's data files can be read; false with a message naming the file.
 bool CheckGameData(std::string* error);
 // Adds the game's own fields (state, screen, level, coins, ...) to a run report.

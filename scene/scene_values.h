@@ -59,5 +59,8 @@ inline constexpr eng::Vec2 kCoinBarSize{420, 120};
 inline constexpr eng::Vec2 kPanelSize{720, 900};
 
 inline constexpr float kResultDelay = 1.0f;
+// The result screens' no-thanks buttons wait so the offer is read first.
+inline constexpr float kNoThanksDelay = 2.0f;
+inline constexpr float kPopupNoThanksDelay = 1.25f;
 
 }  // namespace game::values

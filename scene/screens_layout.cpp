@@ -15,6 +15,7 @@
 #include "ui/character_shop.h"
 #include "ui/game_menu.h"
 #include "ui/game_setting.h"
+#include "ui/popup_claim.h"
 #include "ui/result_screens.h"
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
@@ -164,18 +165,71 @@ SCR_UIPlay* BuildPlay(GameObject* canvas) {
     return play;
 }
 
-// The result screens' panels; the reward popup and the continue offer fill them.
-template <class Screen>
-Screen* BuildResult(GameObject* canvas, const char* name, const char* header,
-                    const char* rewardedName, const char* rewardedText,
-                    eng::Ref<eng::ui::Button>& rewarded) {
-    auto* screen = AddScreen<Screen>(canvas, name);
-    GameObject* panel = Panel(screen->GetGameObject(), header);
-    GameObject* offer = TextButton(panel, rewardedName, kCentre, {0, 60},
-                                   "Sprites/UI/Buttons/Button_Green", rewardedText, [] {});
-    rewarded = offer->GetComponent<eng::ui::Button>();
-    TextButton(panel, "BtnHome", kBottom, {0, 70}, "Sprites/UI/Buttons/Button_Blue", "Home",
-               [] { SCR_UIDirector::ChangeState(SCR_UIDirector::MenuState()); });
+// A button offering a rewarded advertisement: the video icon before its text.
+GameObject* RewardedButton(GameObject* parent, const char* name, Vec2 position, const char* text,
+                           std::function<void()> onClick) {
+    GameObject* button = TextButton(parent, name, kCentre, position,
+                                    "Sprites/UI/Buttons/Button_Green", text, std::move(onClick));
+    AddImage(Rect(button, "Video", {0, 0.5f}, {30, 0}, values::kIconSize),
+             "Sprites/UI/Icons/Icon_Video")
+        ->raycastTarget = false;
+    return button;
+}
+
+// A quiet text button under a panel, shown only after its delay.
+GameObject* NoThanksButton(GameObject* parent, std::function<void()> onClick) {
+    GameObject* button = Rect(parent, "NoThanks", kBottom, {0, -230}, {480, 130});
+    AddButton(button, "Sprites/UI/Buttons/Button_Grey", std::move(onClick));
+    Label(button, "Label", "No thanks", values::kTextMedium);
+    return button;
+}
+
+SCR_GameOver* BuildGameOver(GameObject* canvas, SCR_UIDirector* director) {
+    auto* screen = AddScreen<SCR_GameOver>(canvas, "GameOver");
+    screen->noThanksDelay = values::kNoThanksDelay;
+    GameObject* panel = Panel(screen->GetGameObject(), "Game Over");
+    Label(Rect(panel, "Question", kCentre, {0, 200}, {640, 120}), "Text", "Continue?",
+          values::kTextLarge);
+    GameObject* offer = RewardedButton(panel, "BtnContinue", {0, -20}, "   Continue",
+                                       [screen] { screen->Continue(); });
+    director->btnContinue = offer->GetComponent<eng::ui::Button>();
+    screen->noThanks = NoThanksButton(panel, [screen] { screen->NoThanks(); });
+    return screen;
+}
+
+// The victory screen: its main content under the reward popup, which hides it while open.
+SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
+    auto* screen = AddScreen<SCR_GameVictory>(canvas, "Victory");
+    GameObject* object = screen->GetGameObject();
+    GameObject* main = Fill(object, "Main");
+    Label(Rect(main, "Cleared", kCentre, {0, 300}, {900, 160}), "Text", "Level cleared!",
+          values::kTextLarge);
+
+    GameObject* popupObject = Fill(object, "PopupClaim");
+    auto* popup = popupObject->AddComponent<SCR_PopupClaim>();
+    popup->delayNoThanks = values::kPopupNoThanksDelay;
+    popup->mainVictoryUI = main;
+    GameObject* panel = Panel(popupObject, "Victory");
+    // The round badge reads "100": the share of the level's kills made.
+    GameObject* badge = Rect(panel, "Badge", kCentre, {0, 215}, {230, 230});
+    AddImage(badge, "Sprites/UI/Buttons/Button_Round")->raycastTarget = false;
+    popup->coinRewardTxt = Label(badge, "RewardText", "", values::kTextLarge);
+    Label(Rect(panel, "BadgeCaption", kCentre, {0, 70}, {640, 80}), "Text", "% cleared",
+          values::kTextMedium);
+    GameObject* bonus = Rect(panel, "Bonus", kCentre, {0, -40}, {420, 120});
+    AddImage(Rect(bonus, "Coin", {0, 0.5f}, {20, 0}, {100, 100}), "Sprites/UI/Icons/Icon_Coin")
+        ->raycastTarget = false;
+    eng::ui::Text* claim = AddText(Rect(bonus, "CoinClaim", {1, 0.5f}, {-20, 0}, {280, 110}), "",
+                                   values::kTextLarge, eng::HAlign::Right, eng::VAlign::Middle);
+    claim->color = values::kCoinColor;
+    claim->raycastTarget = false;
+    popup->coinClaim = claim;
+    GameObject* offer = RewardedButton(panel, "BtnClaim", {0, -220}, "   Claim",
+                                       [popup] { popup->ShowAdsReward(); });
+    director->btnClaim = offer->GetComponent<eng::ui::Button>();
+    popup->noThanks = NoThanksButton(panel, [popup] { popup->NoThanks(); });
+    popupObject->SetActive(false);
+    screen->popupClaim = popupObject;
     return screen;
 }
 
@@ -189,10 +243,8 @@ SCR_UIDirector* BuildScreens(eng::World& world, SCR_CharacterShop* shop,
     director->delayToResult = values::kResultDelay;
     director->menu = BuildMenu(canvas, shop, zoom);
     director->play = BuildPlay(canvas);
-    director->victory = BuildResult<SCR_GameVictory>(canvas, "Victory", "Victory", "BtnClaim",
-                                                     "Claim", director->btnClaim);
-    director->gameOver = BuildResult<SCR_GameOver>(canvas, "GameOver", "Game Over", "BtnContinue",
-                                                   "Continue", director->btnContinue);
+    director->victory = BuildVictory(canvas, director);
+    director->gameOver = BuildGameOver(canvas, director);
     return director;
 }
 

@@ -14,12 +14,15 @@
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/time/time.h"
+#include "scene/weapon_templates.h"
 #include "squad/cartouch.h"
 #include "squad/character_animation.h"
 #include "squad/footprint.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "squad/rescue.h"
+#include "world/auto_fade.h"
+#include "world/blood.h"
 
 namespace game {
 namespace {
@@ -66,35 +69,6 @@ class OneShotFrames : public eng::Component {
 
   private:
     float age_ = 0;
-};
-
-// A pooled splat on the ground: it takes the next picture of the set each time it is handed
-// out, fades in its last second and goes back to the pool.
-class GroundSplat : public eng::Component {
-  public:
-    std::vector<const eng::Sprite*> pictures;
-    float life = kSplatLife;
-
-    void OnEnable() {
-        age_ = 0;
-        auto* renderer = GetComponent<eng::SpriteRenderer>();
-        if (!renderer || pictures.empty()) return;
-        renderer->sprite = pictures[next_++ % pictures.size()];
-        renderer->color.a = 1;
-    }
-    void Update() {
-        age_ += eng::Time::DeltaTime();
-        if (age_ >= life) {
-            GetGameObject()->SetActive(false);
-            return;
-        }
-        if (auto* renderer = GetComponent<eng::SpriteRenderer>())
-            renderer->color.a = std::min(1.0f, life - age_);
-    }
-
-  private:
-    float age_ = 0;
-    inline static size_t next_ = 0;
 };
 
 std::vector<const eng::Sprite*> Frames(const char* folder) {
@@ -152,6 +126,7 @@ const eng::Prefab& SurvivorTemplate() {
             eng::GameObject* detection = root.CreateChild("Detection");
             detection->AddComponent<eng::SphereCollider>()->radius = kDetectionRadius;
             detection->AddComponent<SCR_PlayerDetectionTeamate>();
+            AddGun(root, *player);
         }};
     return prefab;
 }
@@ -232,9 +207,15 @@ const eng::Prefab& BloodSplatTemplate() {
         "BloodSplat", [](eng::GameObject& root) {
             root.GetTransform().SetLocalEulerAngles(kFlat);
             AddSprite(root, nullptr, kLayerGround);
-            root.AddComponent<GroundSplat>()->pictures = Sprites(
-                {"Sprites/Blood/Splat_0", "Sprites/Blood/Splat_1", "Sprites/Blood/Splat_2",
-                 "Sprites/Blood/Splat_3", "Sprites/Blood/Splat_4", "Sprites/Blood/Splat_5"});
+            auto* blood = root.AddComponent<SCR_Blood>();
+            blood->sprites = Sprites({"Sprites/Blood/Splat_0", "Sprites/Blood/Splat_1",
+                                      "Sprites/Blood/Splat_2", "Sprites/Blood/Splat_3",
+                                      "Sprites/Blood/Splat_4", "Sprites/Blood/Splat_5"});
+            // Pooled: every use is a new splat that soaks away after a while.
+            blood->renewOnReuse = true;
+            auto* fade = root.AddComponent<SCR_AutoFade>();
+            fade->delay = kSplatLife;
+            fade->completeAction = AutoFadeCompleteAction::DEACTIVATE;
         }};
     return prefab;
 }

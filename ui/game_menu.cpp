@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "ui/character_shop.h"
 #include "ui/game_setting.h"
+#include "ui/sound_manager.h"
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
 #include "world/camera_controller.h"
@@ -23,6 +24,8 @@ void SCR_GameMenu::Awake() {
 void SCR_GameMenu::OnEnable() {
     if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Menu();
     if (SCR_CameraController* zoom = cameraController.Get()) zoom->ZoomIn();
+    SCR_SoundManager::Stop();
+    SCR_SoundManager::PlayMusic(Music::MAIN_MENU);
     HideSettings();
     if (SCR_CharacterShop* shop = characterShop.Get()) shop->Off();
     if (GameFlow::Player* leader = GameFlow::Links::leader.Get()) {

@@ -1,9 +1,14 @@
 #include "ui/game_setting.h"
 
+#include "ui/sound_manager.h"
+
 void SCR_GameSetting::Show() {
     SCR_BaseState::Show();
+    eng::ui::Toggle* toggle = soundToggle.Get();
+    if (toggle && toggle->IsOn() != SCR_SoundManager::IsEnable())
+        toggle->SetIsOn(SCR_SoundManager::IsEnable());
 }
 
 void SCR_GameSetting::SetSound() {
-    // The sound switch is kept by the sound manager, which drives the toggle's effect.
+    if (const eng::ui::Toggle* toggle = soundToggle.Get()) SCR_SoundManager::OnOff(toggle->IsOn());
 }

@@ -1,13 +1,65 @@
 #include "ui/result_screens.h"
 
 #include "core/gameplay.h"
+#include "services/ads_event.h"
+#include "services/ads_manager.h"
+#include "ui/game_menu.h"
+#include "ui/sound_manager.h"
+#include "ui/ui_director.h"
 
-void SCR_GameVictory::Show() {
-    SCR_BaseState::Show();
-    if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Victory();
+// ---- game over ------------------------------------------------------------------------------
+
+void SCR_GameOver::OnEnable() {
+    AdsEvent::INTERSTITIAL_CLOSED.Add(this, [this] { OnInterstitialClosed(); });
+    AdsEvent::REWARDED_CLOSED_AND_EARNED.Add(this, [this] { OnRewardedClosedAndEarned(); });
+}
+
+void SCR_GameOver::OnDisable() {
+    AdsEvent::INTERSTITIAL_CLOSED.Remove(this);
+    AdsEvent::REWARDED_CLOSED_AND_EARNED.Remove(this);
 }
 
 void SCR_GameOver::Show() {
-    SCR_BaseState::Show();
     if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Defeat();
+    SCR_BaseState::Show();
+    SCR_SoundManager::PlaySound(Sound::GAME_OVER);
+    if (eng::GameObject* button = noThanks.Get()) button->SetActive(false);
+    Invoke(&SCR_GameOver::ShowNoThanks, noThanksDelay);
+}
+
+void SCR_GameOver::ShowNoThanks() {
+    if (eng::GameObject* button = noThanks.Get()) button->SetActive(true);
+}
+
+void SCR_GameOver::NoThanks() {
+    // With an interstitial due the screen waits for it to be closed.
+    if (SCR_AdsManager::CanShowInterstitial())
+        SCR_AdsManager::ShowInterstitial();
+    else
+        SCR_UIDirector::ChangeState(SCR_UIDirector::MenuState());
+}
+
+void SCR_GameOver::Continue() {
+    SCR_AdsManager::ShowRewarded();
+}
+
+void SCR_GameOver::OnInterstitialClosed() {
+    SCR_UIDirector::ChangeState(SCR_UIDirector::MenuState());
+}
+
+void SCR_GameOver::OnRewardedClosedAndEarned() {
+    if (SCR_UIDirector* director = SCR_UIDirector::Instance()) director->Continue();
+}
+
+// ---- victory --------------------------------------------------------------------------------
+
+void SCR_GameVictory::Show() {
+    if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Victory();
+    SCR_BaseState::Show();
+    SCR_SoundManager::PlaySound(Sound::ULTIMATE);
+    if (eng::GameObject* popup = popupClaim.Get()) popup->SetActive(true);
+}
+
+void SCR_GameVictory::Hide() {
+    SCR_BaseState::Hide();
 }

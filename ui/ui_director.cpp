@@ -4,6 +4,8 @@
 #include "core/gameplay.h"
 #include "core/pool.h"
 #include "engine/core/world.h"
+#include "services/ads_event.h"
+#include "services/ads_manager.h"
 #include "squad/hand.h"
 #include "ui/game_menu.h"
 #include "ui/result_screens.h"
@@ -44,9 +46,22 @@ void SCR_UIDirector::Start() {
     Deactivate(play.Get());
     currentStates = nullptr;
     ChangeState(MenuState());
-    // The advertising service tells the director when a rewarded advertisement is ready;
-    // until then neither rewarded button takes presses.
-    DisableRewardedButtons();
+    // From here on the advertising notifications keep both rewarded buttons in step with
+    // the rewarded advertisement's readiness.
+    if (SCR_AdsManager::CanShowRewarded())
+        EnableRewardedButtons();
+    else
+        DisableRewardedButtons();
+}
+
+void SCR_UIDirector::OnEnable() {
+    AdsEvent::REWARDED_LOADED.Add(this, [this] { EnableRewardedButtons(); });
+    AdsEvent::REWARDED_START_TO_SHOW.Add(this, [this] { DisableRewardedButtons(); });
+}
+
+void SCR_UIDirector::OnDisable() {
+    AdsEvent::REWARDED_LOADED.Remove(this);
+    AdsEvent::REWARDED_START_TO_SHOW.Remove(this);
 }
 
 void SCR_UIDirector::ChangeState(SCR_BaseState* state) {

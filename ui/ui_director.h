@@ -32,6 +32,8 @@ class SCR_UIDirector : public SCR_Singleton<SCR_UIDirector> {
     static SCR_GameOver* GameOverState();
 
     void Start();
+    void OnEnable();
+    void OnDisable();
 
     static void ChangeState(SCR_BaseState* state);
     void ChangeStateByEvent(SCR_BaseState* state) { ChangeState(state); }

@@ -1,0 +1,298 @@
+// The field: coins and their pickup, fades and blood decals, the menu-reset switch, scenery
+// around the leader, and the start-field car.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/game_event.h"
+#include "core/gameplay.h"
+#include "data/modules.h"
+#include "data/progress.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/resources/sprite.h"
+#include "engine/scene_render/sprite_renderer.h"
+#include "engine/store/store.h"
+#include "scene/world_templates.h"
+#include "tests/game/play_fixture.h"
+#include "world/auto_fade.h"
+#include "world/blood.h"
+#include "world/car_decoration.h"
+#include "world/coin_spawner.h"
+#include "world/ground.h"
+
+namespace {
+
+using game_test::kFrame;
+
+class WorldTest : public game_test::PlayTest {
+  protected:
+    SCR_CoinSpawner* Coins() const { return SCR_CoinSpawner::Instance(); }
+    int Balance() const { return SCR_Modules::GetModule<SCR_Inventory>()->currentCoins; }
+};
+
+// ---- coins ------------------------------------------------------------------------------------
+
+TEST_F(WorldTest, AnyPlayerTaggedBodyCollectsACoinInAnyStateIntoTheRunAndTheStoreAtOnce) {
+    StartRun();
+    Coins()->inverval = 1000;  // only the coins placed here
+    SCR_UIPlay* play = SCR_UIDirector::PlayState();
+    const eng::Vec3 far = Leader()->GetTransform().Position() + eng::Vec3(0, 0, -6);
+    int expected = Balance();
+    int run = play->ingameCoin;
+    for (GameState state :
+         {GameState::WELCOME, GameState::PLAYING, GameState::VICTORY, GameState::DEFEAT}) {
+        // A body tagged "Player" that is no squad member (as a stray is) walks onto a kill coin.
+        eng::GameObject* walker = world_->CreateObject("walker");
+        walker->SetTag("Player");
+        walker->AddComponent<eng::SphereCollider>()->radius = 0.4f;
+        walker->GetTransform().SetPosition(far);
+        SCR_Coin* coin = Coins()->SpawnCoin(far + eng::Vec3(3, 0, 0));
+        ASSERT_NE(coin, nullptr);
+        coin->value = SCR_CoinSpawner::KILL_COIN_VALUE;
+        EXPECT_NEAR(coin->GetTransform().Position().y, 2 - 0.1f * coin->GetTransform().Position().z,
+                    1e-5);
+        SCR_Gameplay::State = state;
+        Frames(2);
+        EXPECT_TRUE(coin->GetGameObject()->ActiveSelf()) << GameStateName(state);
+        walker->GetTransform().SetPosition(coin->GetTransform().Position());
+        Frames(2);
+        EXPECT_FALSE(coin->GetGameObject()->ActiveSelf()) << GameStateName(state);
+        expected += 10;
+        run += 10;
+        EXPECT_EQ(Balance(), expected);
+        EXPECT_EQ(eng::Prefs().GetInt(SCR_Inventory::SAVE_KEY, 0), expected);
+        EXPECT_EQ(play->ingameCoin, run);
+        eng::Destroy(walker);
+        Frames(1);
+    }
+    nlohmann::json report;
+    game::FillReport(report);
+    EXPECT_EQ(report["coins"], expected);
+    EXPECT_EQ(report["runCoins"], run);
+    // Each pickup sparkled once and handed its sparkle back.
+    Seconds(1);
+    EXPECT_TRUE(InUse(game::CollectCoinEffectTemplate()).empty());
+    EXPECT_GE(SCR_Pool::GetObjectList(game::CollectCoinEffectTemplate()).size(), 1u);
+}
+
+TEST_F(WorldTest, TimedCoinsDropAheadOnlyWhilePlayingAndAreWorthTheirTemplatesValue) {
+    SCR_CoinSpawner* spawner = Coins();
+    spawner->wrongNumber = 0;
+    spawner->inverval = 1;
+    Seconds(2);  // the menu drops nothing
+    EXPECT_TRUE(InUse(game::CoinTemplate()).empty());
+    StartRun();
+    // The first PLAYING frame drops one at once, straight ahead (standing: to the right).
+    std::vector<eng::GameObject*> coins = InUse(game::CoinTemplate());
+    ASSERT_EQ(coins.size(), 1u);
+    const eng::Vec3 p = Leader()->GetTransform().Position();
+    const eng::Vec3 c = coins[0]->GetTransform().Position();
+    EXPECT_NEAR(c.x - p.x, SCR_Gameplay::SCREEN_WIDTH / 2 + SCR_CoinSpawner::SPAWN_MARGIN, 1e-3);
+    EXPECT_NEAR(c.z, p.z, 1e-3);
+    SCR_Coin* first = coins[0]->GetComponent<SCR_Coin>();
+    const int templateValue = first->value;
+    // Served as a kill coin and collected, the copy comes back as a timed coin of the
+    // template's value, not 10.
+    first->value = SCR_CoinSpawner::KILL_COIN_VALUE;
+    first->GetGameObject()->SetActive(false);
+    Seconds(1.05f);
+    coins = InUse(game::CoinTemplate());
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0], first->GetGameObject());
+    EXPECT_EQ(first->value, templateValue);
+
+    SCR_Gameplay::State = GameState::DEFEAT;
+    Seconds(3);
+    EXPECT_EQ(InUse(game::CoinTemplate()).size(), 1u);
+    SCR_Gameplay::State = GameState::PLAYING;  // a continue: the overdue coin drops at once
+    Frames(1);
+    EXPECT_EQ(InUse(game::CoinTemplate()).size(), 2u);
+}
+
+// ---- fades, blood and the menu reset ----------------------------------------------------------
+
+TEST(AutoFade, WaitsItsDelayFadesEvenlyAndEndsAsItsActionSays) {
+    const AutoFadeCompleteAction actions[] = {AutoFadeCompleteAction::DESTROY,
+                                              AutoFadeCompleteAction::DEACTIVATE,
+                                              AutoFadeCompleteAction::DEACTIVATE_PARENT};
+    for (AutoFadeCompleteAction action : actions) {
+        eng::World world;
+        eng::GameObject* parent = world.CreateObject("body");
+        eng::GameObject* self = parent->CreateChild("visual");
+        auto* renderer = self->AddComponent<eng::SpriteRenderer>();
+        auto* fade = self->AddComponent<SCR_AutoFade>();
+        fade->completeAction = action;
+        fade->SetEnabled(false);  // counting starts when it is enabled, as at an enemy's death
+        for (int i = 0; i < 30; ++i)
+            world.Frame(kFrame);
+        fade->SetEnabled(true);
+        for (int i = 0; i < 118; ++i)
+            world.Frame(kFrame);
+        EXPECT_FALSE(fade->fading);
+        for (int i = 0; i < 3; ++i)  // 2 s, give or take the clock's rounding
+            world.Frame(kFrame);
+        EXPECT_TRUE(fade->fading);
+        std::vector<float> alphas;
+        for (int i = 0; i < 12; ++i) {
+            alphas.push_back(renderer->color.a);
+            world.Frame(kFrame);
+        }
+        for (size_t i = 1; i < alphas.size(); ++i)
+            EXPECT_NEAR(alphas[i - 1] - alphas[i], kFrame / SCR_AutoFade::FADE_DURATION, 1e-3);
+        EXPECT_FALSE(fade->Enabled());
+        switch (action) {
+            case AutoFadeCompleteAction::DESTROY:
+                EXPECT_EQ(parent->Children().size(), 0u);
+                break;
+            case AutoFadeCompleteAction::DEACTIVATE:
+                EXPECT_FALSE(self->ActiveSelf());
+                EXPECT_TRUE(parent->ActiveSelf());
+                break;
+            case AutoFadeCompleteAction::DEACTIVATE_PARENT:
+                EXPECT_FALSE(parent->ActiveSelf());
+                EXPECT_TRUE(self->ActiveSelf());
+                break;
+        }
+    }
+}
+
+TEST(BloodDecal, TakesARandomLookPopsInAndAReusedSplatFadesAgain) {
+    eng::World world;
+    std::vector<eng::Sprite> looks(4);
+    eng::Prefab splat{"splat", [&](eng::GameObject& root) {
+                          root.AddComponent<eng::SpriteRenderer>();
+                          auto* blood = root.AddComponent<SCR_Blood>();
+                          for (const eng::Sprite& s : looks)
+                              blood->sprites.push_back(&s);
+                          blood->renewOnReuse = true;
+                          auto* fade = root.AddComponent<SCR_AutoFade>();
+                          fade->delay = 1;
+                          fade->completeAction = AutoFadeCompleteAction::DEACTIVATE;
+                      }};
+    std::vector<int> seen(looks.size(), 0);
+    for (int i = 0; i < 40; ++i) {
+        eng::GameObject* o = eng::Instantiate(splat);
+        world.Frame(kFrame);
+        EXPECT_LT(o->GetTransform().LocalScale().x, 1);  // popping in
+        const eng::Sprite* look = o->GetComponent<eng::SpriteRenderer>()->sprite;
+        ASSERT_NE(look, nullptr);
+        ++seen[static_cast<size_t>(look - looks.data())];
+        eng::Destroy(o);
+    }
+    for (int n : seen)
+        EXPECT_GT(n, 0);
+
+    eng::GameObject* o = SCR_Pool::GetFreeObject(splat);
+    for (int i = 0; i < 90; ++i)
+        world.Frame(kFrame);
+    EXPECT_FALSE(o->ActiveSelf());  // faded after 1 s and 0.2 s
+    EXPECT_EQ(SCR_Pool::GetFreeObject(splat), o);
+    for (int i = 0; i < 30; ++i)
+        world.Frame(kFrame);
+    EXPECT_TRUE(o->ActiveSelf());
+    EXPECT_EQ(o->GetComponent<eng::SpriteRenderer>()->color.a, 1);
+    for (int i = 0; i < 60; ++i)
+        world.Frame(kFrame);
+    EXPECT_FALSE(o->ActiveSelf());  // and fades again
+    SCR_Pool::Flush();
+}
+
+TEST_F(WorldTest, TheMenuSwitchesOffEveryCoinLeftOnTheField) {
+    StartRun();
+    std::vector<eng::GameObject*> coins = InUse(game::CoinTemplate());
+    ASSERT_FALSE(coins.empty());
+    SCR_Gameplay::instance->Menu();
+    EXPECT_TRUE(InUse(game::CoinTemplate()).empty());
+}
+
+// ---- scenery ----------------------------------------------------------------------------------
+
+TEST_F(WorldTest, SceneryLandsBeyondTheScreenEdgeAndANewBatchComesOnlyPastTheStepDistance) {
+    SCR_Ground* ground = Root<SCR_Ground>("Ground");
+    ASSERT_NE(ground, nullptr);
+    // Sprites of known sizes: 200 x 100 and 60 x 120 pixels at 100 per unit.
+    eng::Sprite wide, tall;
+    wide.w = 200, wide.h = 100, wide.pixelsPerUnit = 100;
+    tall.w = 60, tall.h = 120, tall.pixelsPerUnit = 100;
+    ground->decorations = {&wide};
+    ground->grassSprites = {&tall};
+    ground->powerPoleSprite = &tall;
+    ground->numberDeco = {20, 21};
+    ground->numberGrass = {20, 21};
+    for (int i = 0; i < 50; ++i) {
+        const float margin = ground->GetSizeSprite(&wide);
+        EXPECT_GE(margin, 2);
+        EXPECT_LE(margin, 2 + SCR_Gameplay::SCREEN_WIDTH / 2);
+    }
+
+    StartRun();
+    auto items = [&] {
+        std::vector<eng::GameObject*> all = InUse(game::DecorationTemplate());
+        for (eng::GameObject* o : InUse(game::PowerPoleTemplate()))
+            all.push_back(o);
+        return all;
+    };
+    const size_t atStart = items().size();
+    Seconds(1);  // standing still: nothing new
+    EXPECT_EQ(items().size(), atStart);
+
+    // Walk exactly the step from the origin (where the run measures from): still nothing.
+    ground->distanceToNewOne = 3;
+    SCR_Player* leader = Leader();
+    leader->GetTransform().SetPosition({0, 0, 3});
+    Frames(1);
+    EXPECT_EQ(items().size(), atStart);
+    leader->GetTransform().SetPosition({0, 0, 3.01f});
+    Frames(1);
+    const std::vector<eng::GameObject*> batch = items();
+    ASSERT_EQ(batch.size(), atStart + 40);
+    const eng::Vec3 p = leader->GetTransform().Position();
+    for (eng::GameObject* o : batch) {
+        const eng::Vec3 at = o->GetTransform().Position();
+        if (glm::distance(eng::Vec2(at.x, at.z), eng::Vec2(p.x, p.z)) > 30) continue;  // older
+        const bool outside = std::fabs(at.x - p.x) >= SCR_Gameplay::SCREEN_WIDTH / 2 + 0.6f ||
+                             std::fabs(at.z - p.z) >= SCR_Gameplay::SCREEN_HEIGHT / 2 + 0.6f;
+        EXPECT_TRUE(outside) << at.x - p.x << ", " << at.z - p.z;
+        EXPECT_NEAR(at.y, 2 - 0.1f * at.z, 1e-4);
+        EXPECT_EQ(o->Parent(), ground->GetGameObject());
+    }
+
+    // Far behind the leader, items go back to the pool.
+    leader->GetTransform().SetPosition({0, 0, 500});
+    ground->distanceToNewOne = 1e6f;
+    Frames(1);
+    for (eng::GameObject* o : batch)
+        EXPECT_FALSE(o->ActiveSelf());
+}
+
+// ---- the car ----------------------------------------------------------------------------------
+
+TEST_F(WorldTest, TheCarFliesOffWhenARunStartsAndSwitchesItselfOff) {
+    SCR_CarDecoration* car = Root<SCR_CarDecoration>("Car");
+    ASSERT_NE(car, nullptr);
+    const eng::Vec3 origin = car->GetTransform().Position();
+    Seconds(1);
+    EXPECT_EQ(car->GetTransform().Position(), origin);  // waits at the menu
+    StartRun();
+    Seconds(0.37f);
+    // The dip right and down the screen, then lifted over the field.
+    eng::Vec3 at = car->GetTransform().Position();
+    EXPECT_NEAR(at.x - origin.x, 5, 0.6f);
+    EXPECT_NEAR(at.z - origin.z, -3, 0.4f);
+    EXPECT_NEAR(at.y - origin.y, SCR_CarDecoration::LIFT_HEIGHT, 1e-3);
+    Seconds(1.0f);
+    at = car->GetTransform().Position();
+    EXPECT_LT(at.x, origin.x);
+    EXPECT_GT(at.z, origin.z);
+    EXPECT_TRUE(car->GetGameObject()->ActiveSelf());
+    Seconds(0.4f);
+    EXPECT_FALSE(car->GetGameObject()->ActiveSelf());
+    // Put back in place for the next start.
+    car->GetGameObject()->SetActive(true);
+    car->Reset();
+    EXPECT_EQ(car->GetTransform().Position(), origin);
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The game's one audio source and its sound switch. The switch is the source's mute flag and
+// is kept under "mute" as the sound-on flag: 1 (the default) when sound is on, 0 when off.
+//
+// Its object outlives scene reloads; the scene makes one only when none exists yet, so one
+// tune plays however many runs go by. The clips are the game's own synthesised sounds.
+#include <memory>
+
+#include "core/singleton.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/handle.h"
+
+enum class Music { MAIN_MENU = 0, GAMEPLAY = 1 };
+enum class Sound { ULTIMATE = 0, GAME_OVER = 1 };
+
+class SCR_SoundManager : public SCR_Singleton<SCR_SoundManager> {
+  public:
+    static constexpr const char* SAVE_KEY = "mute";
+    using Clip = std::shared_ptr<const eng::audio::AudioClip>;
+
+    Clip sndMainMenu;
+    Clip sndGameplay;
+    Clip sndUltimate;
+    Clip sndHit;
+    Clip sndHitGirl;
+    Clip sndGameOver;
+    eng::Ref<eng::AudioSource> source;
+
+    void Awake() override;
+
+    // Whether the shared source is heard (the stored switch while there is none).
+    static bool IsEnable();
+    // Switches sound on or off and stores the choice.
+    static void OnOff(bool isOn);
+    // Plays a music track on the source, looping; a track already playing goes on.
+    static void PlayMusic(Music music);
+    // Plays an effect over the music.
+    static void PlaySound(Sound sound);
+    // Stops the music.
+    static void Stop();
+};

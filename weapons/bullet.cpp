@@ -1,0 +1,44 @@
+#include "weapons/bullet.h"
+
+#include <cmath>
+
+#include "core/define.h"
+#include "core/gameplay.h"
+#include "core/tavrin_help.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/scene_render/effects.h"
+#include "engine/time/time.h"
+#include "world/auto_layer.h"
+
+void SCR_Bullet::SetPosition(eng::Vec3 position) {
+    GetTransform().SetPosition(position);
+    // A reused bullet must not streak from where it last flew.
+    if (auto* trail = GetComponent<eng::TrailEffect>()) trail->Clear();
+}
+
+void SCR_Bullet::SetTarget(float angle) {
+    const float r = angle * TavrinHelp::DEG_TO_RAD;
+    speed = eng::Vec3(std::cos(r), 0, std::sin(r)) * SPEED;
+    // Lies flat with its +x against the flight.
+    GetTransform().SetLocalEulerAngles({90, 0, angle + 180});
+}
+
+void SCR_Bullet::Update() {
+    eng::Transform& t = GetTransform();
+    eng::Vec3 p = t.Position() + speed * eng::Time::DeltaTime();
+    p.y = SCR_AutoLayer::GetYFromZ(p.z);
+    t.SetPosition(p);
+    if (p.x < SCR_Gameplay::Left() || p.x > SCR_Gameplay::Right() || p.z < SCR_Gameplay::Bottom() ||
+        p.z > SCR_Gameplay::Top())
+        GetGameObject()->SetActive(false);
+}
+
+void SCR_Bullet::OnTriggerEnter(eng::Collider& other) {
+    if (!other.GetGameObject()->CompareTag(Define::ENEMY_TAG)) return;
+    GetGameObject()->SetActive(false);
+    if (!PFB_BLOOD_EFFECT) return;
+    eng::GameObject* effect = eng::Instantiate(*PFB_BLOOD_EFFECT, GetTransform().Position());
+    if (speed.x < 0) effect->GetTransform().SetLocalScale({-1, 1, 1});
+}
