@@ -1,0 +1,25 @@
+// The difficulty table: any "Datas/Difficults" text gives rows (or none), and moving through
+// them, past both ends, always lands on a row or on none.
+#include "data/difficult_manager.h"
+#include "engine/json/json.h"
+#include "engine/store/store.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::QuietLog();
+    eng::SetPrefs(nullptr);
+    const eng::JsonNode root = eng::JsonNode::Parse(fuzz::Text(data, size));
+    SCR_DifficultManager manager(root["DIFFICULT"]);
+    const bool hasRows = manager.difficults && !manager.difficults->empty();
+    for (int step : {0, 1, 1000, -1, -5000, 3}) {
+        const SCR_Difficult* row = manager.ChangeDifficult(step);
+        if ((row != nullptr) != hasRows) __builtin_trap();
+        if (row) {
+            volatile float sink = row->enemySpawnIntervalMin + row->enemySpawnIntervalMax +
+                                  row->enemySpeedExtra +
+                                  static_cast<float>(row->targetEnemies + row->percentZombie);
+            (void)sink;
+        }
+    }
+    return 0;
+}
