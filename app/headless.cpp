@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/monkey.h"
 #include "app/startup.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -13,6 +14,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
 #include "scene/game_scene.h"
+#include "ui/ui_director.h"
 
 namespace app {
 namespace {
@@ -53,15 +55,35 @@ int RunHeadless(const Options& options) {
 
     const double seconds = options.seconds > 0 ? options.seconds : kDefaultSeconds;
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
+    std::optional<Monkey> monkey;
+    const uint64_t seed = options.seed.value_or(1);
+    if (options.monkey) {
+        monkey.emplace(seed, options.monkey, frames);
+        eng::LogMessage("monkey: seed " + std::to_string(seed) + ", replay with --seed " +
+                        std::to_string(seed));
+    }
+    InvariantWatch watch;
+    bool broken = false;
     const auto wallStart = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < frames; ++i) {
+    for (uint64_t i = 0; i < frames && !broken; ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
+        if (monkey) monkey->Feed();
         world.Frame(kVirtualFrame);
+        if (!monkey) continue;
+        monkey->NoteScreen(SCR_UIDirector::CurrentScreenName());
+        if (auto failure = CheckInvariants(watch)) {
+            eng::LogError("monkey: invariant broken at frame " + std::to_string(i + 1) + " (seed " +
+                          std::to_string(seed) + "): " + *failure);
+            broken = true;
+        }
     }
+    if (monkey) eng::LogMessage(monkey->Summary());
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    return WriteReport(options, wall) ? 0 : 1;
+    const bool written = WriteReport(options, wall);
+    if (broken) return 3;
+    return written ? 0 : 1;
 }
 
 }  // namespace app

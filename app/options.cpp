@@ -115,6 +115,11 @@ const std::map<std::string, Spec>& Specs() {
               return true;
           },
           "S: seconds an advertisement takes to load"}},
+        {"--monkey",
+         {true,
+          [](Options& o, const std::string& v) { return ParseNumber(v, o.monkey) && o.monkey > 0; },
+          "N: send N seeded random pointer events, checking the game's invariants every frame "
+          "(headless)"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},

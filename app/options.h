@@ -23,6 +23,7 @@ struct Options {
     std::optional<float> adsFill;
     std::optional<float> adsLatency;
     bool analyticsFail = false;
+    uint64_t monkey = 0;  // random pointer events to send, with invariant checks (headless)
 };
 
 // Parses argv; on a bad option returns nullopt and fills *error with a message for the user.

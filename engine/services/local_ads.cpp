@@ -81,7 +81,7 @@ GameObject* Widget(GameObject* parent, const char* name, Vec2 anchor, Vec2 posit
 
 ui::Text* AddLabel(GameObject* object, const char* text, float size) {
     auto* label = object->AddComponent<ui::Text>();
-    label->text = text;
+    label->text = std::string(text);  // a move: GCC 12 at -O3 misreads the copy from char*
     label->fontSize = size;
     label->hAlign = HAlign::Center;
     label->vAlign = VAlign::Middle;
