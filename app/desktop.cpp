@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/autopilot.h"
 #include "app/startup.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -100,6 +101,10 @@ int RunDesktop(const Options& options) {
         LoadDefaultFont();
         const std::unique_ptr<eng::AudioDevice> audio = eng::AudioDevice::Open();
         std::optional<eng::ScriptPlayer> script = LoadScript(options.script);
+        std::optional<autopilot::Autopilot> pilot;
+        if (options.autopilot)
+            pilot.emplace(
+                options.seed.value_or(static_cast<uint64_t>(wallStart.time_since_epoch().count())));
 
         const bool capture = !options.screenshot.empty();
         const double seconds =
@@ -121,7 +126,9 @@ int RunDesktop(const Options& options) {
             }
             const float dt = capture ? kCaptureFrame : realDt;
             if (script) script->Feed(eng::Time::UnscaledNow());
+            if (pilot) pilot->Feed(eng::Time::UnscaledNow());
             world.Frame(dt);
+            if (WonEnough(options)) break;
 
             if (capture && ++frame >= captureFrames) {
                 if (!window->SaveScreenshot(options.screenshot)) exitCode = 1;

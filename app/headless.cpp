@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/autopilot.h"
 #include "app/monkey.h"
 #include "app/startup.h"
 #include "engine/core/world.h"
@@ -55,6 +56,8 @@ int RunHeadless(const Options& options) {
 
     const double seconds = options.seconds > 0 ? options.seconds : kDefaultSeconds;
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
+    std::optional<autopilot::Autopilot> pilot;
+    if (options.autopilot) pilot.emplace(options.seed.value_or(1));
     std::optional<Monkey> monkey;
     const uint64_t seed = options.seed.value_or(1);
     if (options.monkey) {
@@ -65,9 +68,10 @@ int RunHeadless(const Options& options) {
     InvariantWatch watch;
     bool broken = false;
     const auto wallStart = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < frames && !broken; ++i) {
+    for (uint64_t i = 0; i < frames && !broken && !WonEnough(options); ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
+        if (pilot) pilot->Feed(eng::Time::UnscaledNow());
         if (monkey) monkey->Feed();
         world.Frame(kVirtualFrame);
         if (!monkey) continue;

@@ -94,6 +94,12 @@ const std::map<std::string, Spec>& Specs() {
         {"--autopilot",
          {false, [](Options& o, const std::string&) { return o.autopilot = true; },
           "let the autopilot play through pointer input"}},
+        {"--victories",
+         {true,
+          [](Options& o, const std::string& v) {
+              return ParseNumber(v, o.victories) && o.victories > 0;
+          },
+          "N: stop once N levels have been won (before --seconds runs out)"}},
         {"--fps",
          {false, [](Options& o, const std::string&) { return o.fps = true; },
           "show the frame-rate display"}},

@@ -19,6 +19,7 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;
     bool autopilot = false;
+    int victories = 0;  // stop once this many levels are won; 0: never
     bool fps = false;
     std::optional<float> adsFill;
     std::optional<float> adsLatency;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_flow_links.h"
+#include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -83,6 +84,10 @@ bool StartGame(eng::World& world, const Options& options) {
     game::RegisterScenes(world);
     world.LoadSceneNow(game::kMainScene);
     return true;
+}
+
+bool WonEnough(const Options& options) {
+    return options.victories > 0 && SCR_Gameplay::victories >= options.victories;
 }
 
 bool WriteReport(const Options& options, double wallSeconds) {

@@ -12,6 +12,8 @@ namespace app {
 // checks the game's data and loads the scene. False (after one clear error line) when the game
 // cannot start.
 bool StartGame(eng::World& world, const Options& options);
+// Whether --victories levels have been won, so the run may stop early.
+bool WonEnough(const Options& options);
 // Writes the JSON run report when --report asked for one. False if it cannot be written.
 bool WriteReport(const Options& options, double wallSeconds);
 

@@ -12,7 +12,7 @@ class SCR_Player;
 namespace game {
 
 // The physics layer of bullets: bullets never test bullets.
-inline constexpr int kBulletLayer = 10;  // apart from the enemies' (enemy_templates.h)
+inline constexpr int kBulletLayer = 10;  // apart from the enemies (scene/enemy_templates.h)
 
 const eng::Prefab& BulletTemplate();
 const eng::Prefab& BulletHitTemplate();

@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
+#include "scene/enemy_templates.h"
 #include "scene/squad_templates.h"
 #include "scene/weapon_templates.h"
 #include "world/auto_fade.h"
@@ -199,6 +200,8 @@ const eng::Prefab& PowerPoleTemplate() {
 }
 
 SCR_CarDecoration* BuildWorld(eng::World& world) {
+    // Bullets must meet the enemies' hit volumes, so the two layers differ.
+    static_assert(kBulletLayer != kEnemyPhysicsLayer);
     world.System<eng::PhysicsWorld>().SetLayerCollision(kBulletLayer, kBulletLayer, false);
     BuildGround(world);
     auto* coins = world.CreateObject("CoinSpawner")->AddComponent<SCR_CoinSpawner>();

@@ -141,10 +141,13 @@ TEST(AutoFade, WaitsItsDelayFadesEvenlyAndEndsAsItsActionSays) {
         }
         for (size_t i = 1; i < alphas.size(); ++i)
             EXPECT_NEAR(alphas[i - 1] - alphas[i], kFrame / SCR_AutoFade::FADE_DURATION, 1e-3);
+        if (action == AutoFadeCompleteAction::DESTROY) {
+            EXPECT_EQ(parent->Children().size(), 0u);  // the fade went with its object
+            continue;
+        }
         EXPECT_FALSE(fade->Enabled());
         switch (action) {
             case AutoFadeCompleteAction::DESTROY:
-                EXPECT_EQ(parent->Children().size(), 0u);
                 break;
             case AutoFadeCompleteAction::DEACTIVATE:
                 EXPECT_FALSE(self->ActiveSelf());

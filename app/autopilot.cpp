@@ -1,0 +1,232 @@
+#include "app/autopilot.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <numbers>
+
+#include "app/autopilot_steering.h"
+#include "core/game_types.h"
+#include "core/gameplay.h"
+#include "core/pool.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_spawner.h"
+#include "enemies/enemy_variants.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
+#include "squad/player.h"
+#include "squad/player_sub_spawner.h"
+#include "ui/character_shop.h"
+#include "ui/ui_director.h"
+#include "world/coin_spawner.h"
+
+namespace autopilot {
+namespace {
+
+// A person's pace: a look at a new screen before the first tap, a pause between gestures.
+constexpr float kLookMin = 0.6f;
+constexpr float kLookMax = 1.4f;
+constexpr double kTapPause = 0.4;
+constexpr double kSwipePause = 0.25;  // at most four swipes a second
+// A heading is worth a swipe only when it turns far enough and scores clearly better.
+constexpr float kMinTurnCos = 0.94f;  // about 20 degrees
+constexpr float kMinGain = 0.4f;
+constexpr float kSwipeWorldLength = 0.9f;  // beyond the controller's 0.5-unit threshold
+constexpr float kContinueChance = 0.7f;
+constexpr float kClaimChance = 0.7f;
+
+eng::Vec2 Ground(const eng::GameObject& object) {
+    const eng::Vec3 p = object.GetTransform().Position();
+    return {p.x, p.z};
+}
+
+eng::Vec2 ScreenCentre() {
+    return {static_cast<float>(eng::Input::ScreenWidth()) * 0.5f,
+            static_cast<float>(eng::Input::ScreenHeight()) * 0.5f};
+}
+
+ThreatKind KindOf(const SCR_Enemy& enemy) {
+    if (dynamic_cast<const SCR_ZombieIdle*>(&enemy)) return ThreatKind::Bomb;
+    if (dynamic_cast<const SCR_ZombieRun*>(&enemy)) return ThreatKind::Dog;
+    if (dynamic_cast<const SCR_Duck*>(&enemy)) return ThreatKind::Duck;
+    return ThreatKind::Zombie;
+}
+
+void AddThreats(Field& field) {
+    for (const auto& ref : SCR_EnemySpawner::Enemies) {
+        const eng::GameObject* object = ref.Get();
+        if (!object || !object->ActiveInHierarchy()) continue;
+        const auto* enemy = object->GetComponent<SCR_Enemy>();
+        if (!enemy || enemy->state == EnemyState::DIE) continue;
+        Threat threat;
+        threat.position = Ground(*object);
+        threat.kind = KindOf(*enemy);
+        // The dog walks at its own pace whatever the difficulty's factor.
+        threat.speed =
+            enemy->curSpeed * (threat.kind == ThreatKind::Dog ? 1.0f : enemy->extraSpeed);
+        if (const auto* bomb = dynamic_cast<const SCR_ZombieIdle*>(enemy))
+            threat.armed = bomb->readyToExplode;
+        field.threats.push_back(threat);
+    }
+}
+
+void AddCoins(Field& field) {
+    const SCR_CoinSpawner* spawner = SCR_CoinSpawner::Instance();
+    if (!spawner || !spawner->coinTemplate) return;
+    for (const PoolEntry& entry : SCR_Pool::Entries()) {
+        if (entry.templateObject != spawner->coinTemplate) continue;
+        for (const auto& ref : entry.list)
+            if (const eng::GameObject* coin = ref.Get(); coin && coin->ActiveInHierarchy())
+                field.coins.push_back(Ground(*coin));
+    }
+}
+
+// What a player sees of the field right now.
+Field ReadField() {
+    Field field;
+    const SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance();
+    if (!squad) return field;
+    for (const SCR_Player* member : squad->players)
+        if (member && !member->isInvisible && member->playerState != AnimationState::DIE)
+            field.squad.push_back(Ground(*member->GetGameObject()));
+    for (const SCR_Player* stray : squad->unFolloweryet)
+        if (stray && stray->GetGameObject()->ActiveInHierarchy())
+            field.strays.push_back(Ground(*stray->GetGameObject()));
+    field.heading = squad->playerDirection;
+    AddThreats(field);
+    AddCoins(field);
+    return field;
+}
+
+bool ButtonReady(const eng::Ref<eng::ui::Button>& ref) {
+    const eng::ui::Button* button = ref.Get();
+    return button && button->GetGameObject()->ActiveInHierarchy() && button->interactable &&
+           button->Enabled();
+}
+
+}  // namespace
+
+Autopilot::Autopilot(uint64_t seed) : state_(0), increment_((seed << 1u) | 1u) {
+    Draw();
+    state_ += seed ^ 0x853c49e6748fea9bULL;
+    Draw();
+}
+
+float Autopilot::Draw() {
+    const uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + increment_;
+    const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<uint32_t>(old >> 59u);
+    const uint32_t bits = (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+    return static_cast<float>(bits >> 8) / 16777216.0f;
+}
+
+void Autopilot::Feed(double now) {
+    if (steps_.empty()) Decide(now);
+    if (steps_.empty()) return;
+    const Step step = steps_.front();
+    steps_.pop_front();
+    switch (step.touch) {
+        case Touch::Press:
+            eng::Input::Press(step.pixel);
+            break;
+        case Touch::Move:
+            eng::Input::MoveTo(step.pixel);
+            break;
+        case Touch::Release:
+            eng::Input::Release(step.pixel);
+            break;
+    }
+}
+
+void Autopilot::Decide(double now) {
+    const std::string screen = SCR_UIDirector::CurrentScreenName();
+    if (screen != screen_) {
+        screen_ = screen;
+        screenSince_ = now;
+        screenLook_ = kLookMin + (kLookMax - kLookMin) * Draw();
+        wantReward_.reset();
+    }
+    if (now < nextAction_) return;
+    // An advertisement covers everything; its close button shows once it may be closed.
+    if (TapWidget("AdClose", now)) return;
+    const GameState state = SCR_Gameplay::State;
+    if (screen == "Menu" && state == GameState::WELCOME) OnMenu(now);
+    if (screen == "Play" && state == GameState::PLAYING) OnPlay(now);
+    if (screen == "GameOver") OnGameOver(now);
+    if (screen == "Victory") OnVictory(now);
+}
+
+void Autopilot::OnMenu(double now) {
+    const SCR_CharacterShop* shop = SCR_CharacterShop::instance.Get();
+    if (shop && shop->IsOn) {
+        TapWidget("BtnCharacterShop", now);
+        return;
+    }
+    if (now - screenSince_ < screenLook_) return;
+    // Mostly up the screen, as a thumb does, a little to either side.
+    const float angle = std::numbers::pi_v<float> * (0.5f + 0.3f * (Draw() - 0.5f));
+    Swipe({std::cos(angle), std::sin(angle)}, now);
+}
+
+void Autopilot::OnPlay(double now) {
+    const Field field = ReadField();
+    if (field.squad.empty()) return;
+    const eng::Vec2 best = ChooseHeading(field);
+    const bool standing = glm::dot(field.heading, field.heading) < 0.5f;
+    if (!standing) {
+        if (glm::dot(best, field.heading) > kMinTurnCos) return;
+        if (ScoreHeading(field, best) - ScoreHeading(field, field.heading) < kMinGain) return;
+    }
+    Swipe(best, now);
+    ++swipes_;
+}
+
+void Autopilot::OnGameOver(double now) {
+    if (now - screenSince_ < screenLook_) return;
+    const SCR_UIDirector* director = SCR_UIDirector::Instance();
+    const bool ready = director && ButtonReady(director->btnContinue);
+    if (!wantReward_) wantReward_ = ready && Chance(kContinueChance);
+    if (*wantReward_ && ready && TapWidget("BtnContinue", now)) return;
+    if (TapWidget("BtnNoThanks", now)) return;
+    TapWidget("BtnHome", now);
+}
+
+void Autopilot::OnVictory(double now) {
+    if (now - screenSince_ < screenLook_) return;
+    const SCR_UIDirector* director = SCR_UIDirector::Instance();
+    const bool ready = director && ButtonReady(director->btnClaim);
+    if (!wantReward_) wantReward_ = ready && Chance(kClaimChance);
+    if (*wantReward_ && ready && TapWidget("BtnClaim", now)) return;
+    if (TapWidget("BtnNoThanks", now)) return;
+    TapWidget("BtnHome", now);
+}
+
+bool Autopilot::TapWidget(std::string_view name, double now) {
+    const std::optional<eng::Vec2> at = eng::ui::LocateWidget(name);
+    if (!at) return false;
+    steps_.push_back({Touch::Press, *at});
+    steps_.push_back({Touch::Release, *at});
+    nextAction_ = now + kTapPause;
+    return true;
+}
+
+void Autopilot::Swipe(eng::Vec2 direction, double now) {
+    // Pixels per world unit, the same on both axes.
+    const float scale =
+        SCR_Gameplay::SCREEN_HEIGHT > 0
+            ? static_cast<float>(eng::Input::ScreenHeight()) / SCR_Gameplay::SCREEN_HEIGHT
+            : 50.0f;
+    // The thumb rests somewhere around the lower middle of the screen.
+    const eng::Vec2 size = ScreenCentre() * 2.0f;
+    const eng::Vec2 start(size.x * (0.35f + 0.3f * Draw()), size.y * (0.3f + 0.2f * Draw()));
+    const eng::Vec2 end = start + direction * (kSwipeWorldLength * scale);
+    steps_.push_back({Touch::Press, start});
+    steps_.push_back({Touch::Move, end});
+    steps_.push_back({Touch::Release, end});
+    nextAction_ = now + kSwipePause;
+}
+
+}  // namespace autopilot

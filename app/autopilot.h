@@ -1,0 +1,67 @@
+#pragma once
+// The autopilot (--autopilot): a player that plays the game as a person would, with one finger.
+// Fed once per frame, after the front end's own input and before the world's frame, it reads
+// the shown screen and the field and acts only through eng::Input, at pixel positions:
+//
+//   menu      closes the shop if it is open, waits a moment, then drags to start a run;
+//   play      swipes (press, move, release over three frames) whenever a clearly better heading
+//             turns up, a few times a second at most: away from zombies and bomb zombies, towards
+//             strays and coins, keeping zombies within the guns' reach (autopilot_steering.h);
+//   results   taps the buttons by widget name: on game over, continue when a rewarded
+//             advertisement is ready and the seeded draw says so, otherwise no thanks; on victory,
+//             claim or no thanks; the close button of an advertisement overlay.
+//
+// Its draws come from a private generator seeded from --seed, so the game's own random sequence
+// is untouched and a seeded run replays exactly.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace autopilot {
+
+class Autopilot {
+  public:
+    explicit Autopilot(uint64_t seed);
+
+    // One frame's worth of finger; `now` is the unscaled engine clock in seconds.
+    void Feed(double now);
+
+    // Swipes made in play since the start (for the report and tests).
+    int Swipes() const { return swipes_; }
+
+  private:
+    enum class Touch { Press, Move, Release };
+    struct Step {
+        Touch touch;
+        eng::Vec2 pixel;
+    };
+
+    void Decide(double now);
+    void OnMenu(double now);
+    void OnPlay(double now);
+    void OnGameOver(double now);
+    void OnVictory(double now);
+    // Taps the named widget if it is shown; false when it is not.
+    bool TapWidget(std::string_view name, double now);
+    void Swipe(eng::Vec2 direction, double now);
+
+    // The private generator (PCG32): uniform in [0, 1).
+    float Draw();
+    bool Chance(float p) { return Draw() < p; }
+
+    uint64_t state_;
+    uint64_t increment_;
+    std::deque<Step> steps_;  // pointer events still to play, one per frame
+    double nextAction_ = 0;   // no new gesture before this time
+    std::string screen_;      // the screen seen at the last decision
+    double screenSince_ = 0;
+    float screenLook_ = 0;            // how long this screen is looked at before the first gesture
+    std::optional<bool> wantReward_;  // the seeded choice for this result screen
+    int swipes_ = 0;
+};
+
+}  // namespace autopilot
