@@ -24,7 +24,7 @@
 namespace app {
 namespace {
 
-constexpr float kAimedShare = 0.45f;  // of taps and holds, aimed at a pressable widget
+constexpr float kAimedShare = 0.6f;   // of taps and holds, aimed at a pressable widget
 constexpr double kSwitchSlack = 0.1;  // seconds past the result delay that still count
 
 std::optional<std::string> CheckSquad() {
@@ -110,8 +110,8 @@ std::optional<std::string> CheckInvariants(InvariantWatch& watch) {
 Monkey::Monkey(uint64_t seed, uint64_t events, uint64_t frames)
     : seed_(seed),
       budget_(events),
-      // Spread over nine tenths of the run, so that slow gestures cannot leave events unsent.
-      framesPerEvent_(events ? 0.9 * static_cast<double>(frames) / static_cast<double>(events) : 0),
+      // Spread over seven tenths of the run, so that slow gestures cannot leave events unsent.
+      framesPerEvent_(events ? 0.7 * static_cast<double>(frames) / static_cast<double>(events) : 0),
       rng_(seed) {}
 
 float Monkey::Uniform(float a, float b) {
@@ -149,12 +149,15 @@ void Monkey::StartGesture() {
         at_ = aimed ? AimedPoint() : RandomPoint();
         framesLeft_ = std::uniform_int_distribution<int>(0, 2)(rng_);
     } else if (draw < 0.85f) {
-        // Drags steer the squad and scroll the shop: a steady sweep in one direction.
+        // Drags steer the squad and scroll the shop: a steady sweep in one direction, half of
+        // them short swipes that move the shop's row by a skin or two.
         gesture_ = Gesture::Drag;
         at_ = RandomPoint();
-        const float angle = Uniform(0, 6.2831853f), speed = Uniform(2, 40);
+        const bool swipe = Uniform(0, 1) < 0.5f;
+        const float angle = Uniform(0, 6.2831853f);
+        const float speed = swipe ? Uniform(1, 8) : Uniform(2, 40);
         velocity_ = {std::cos(angle) * speed, std::sin(angle) * speed};
-        framesLeft_ = std::uniform_int_distribution<int>(5, 120)(rng_);
+        framesLeft_ = std::uniform_int_distribution<int>(5, swipe ? 20 : 120)(rng_);
     } else {
         gesture_ = Gesture::Hold;
         at_ = aimed ? AimedPoint() : RandomPoint();
@@ -172,8 +175,11 @@ void Monkey::Feed() {
         if (framesLeft_ > 0) return;
     } else if (--framesLeft_ > 0) {
         if (gesture_ == Gesture::Drag) {
-            // Up to four moves a frame, as a fast finger reports.
-            const int moves = std::uniform_int_distribution<int>(1, 4)(rng_);
+            // Up to four moves a frame, as a fast finger reports; more while behind an even
+            // spread of the events, so that a run of long holds cannot leave events unsent.
+            const bool behind =
+                static_cast<double>(sent_) * framesPerEvent_ < static_cast<double>(frame_);
+            const int moves = std::uniform_int_distribution<int>(1, behind ? 8 : 4)(rng_);
             for (int i = 0; i < moves; ++i) {
                 at_.x += velocity_.x / static_cast<float>(moves);
                 at_.y += velocity_.y / static_cast<float>(moves);
