@@ -43,8 +43,11 @@ std::optional<std::string> CheckEnemies() {
         if (!object->ActiveInHierarchy()) return at + " (" + object->Name() + ") is inactive";
         const auto* enemy = object->GetComponent<SCR_Enemy>();
         if (enemy == nullptr) return at + " (" + object->Name() + ") is not an enemy";
-        if (enemy->health <= 0 || enemy->state == EnemyState::DIE)
-            return at + " (" + object->Name() + ") is dead";
+        // The bomb zombie cannot be hurt and carries no health; only its state tells.
+        if (enemy->state == EnemyState::DIE || (enemy->IsTargetable() && enemy->health <= 0))
+            return at + " (" + object->Name() + ") is dead: health " +
+                   std::to_string(enemy->health) + ", state " +
+                   std::to_string(static_cast<int>(enemy->state));
     }
     return std::nullopt;
 }

@@ -12,6 +12,22 @@ seconds=${DUSK_MONKEY_SECONDS:-1200}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# Seeds 1 to 3 start a new game; 4 and 5 start rich and further on, so the shop sells skins and
+# the later difficulty rows bring every kind of enemy.
+prepare() {  # seed difficulty-row coins
+    mkdir -p "$tmp/data$1"
+    "$bin" --headless --seconds 0.05 --data-dir "$tmp/data$1" 2>/dev/null
+    python3 - "$tmp/data$1/prefs.sqlite3" "$2" "$3" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, 'int', ?, NULL)",
+               [("savedifficult", int(sys.argv[2])), ("SAVE_COINS", int(sys.argv[3]))])
+db.commit()
+PY
+}
+prepare 4 6 20000
+prepare 5 12 60000
+
 seeds=(1 2 3 4 5)
 pids=()
 for seed in "${seeds[@]}"; do
