@@ -190,8 +190,7 @@ void Autopilot::OnGameOver(double now) {
     const bool ready = director && ButtonReady(director->btnContinue);
     if (!wantReward_) wantReward_ = ready && Chance(kContinueChance);
     if (*wantReward_ && ready && TapWidget("BtnContinue", now)) return;
-    if (TapWidget("BtnNoThanks", now)) return;
-    TapWidget("BtnHome", now);
+    TapWidget("NoThanks", now);
 }
 
 void Autopilot::OnVictory(double now) {
@@ -200,8 +199,7 @@ void Autopilot::OnVictory(double now) {
     const bool ready = director && ButtonReady(director->btnClaim);
     if (!wantReward_) wantReward_ = ready && Chance(kClaimChance);
     if (*wantReward_ && ready && TapWidget("BtnClaim", now)) return;
-    if (TapWidget("BtnNoThanks", now)) return;
-    TapWidget("BtnHome", now);
+    TapWidget("NoThanks", now);
 }
 
 bool Autopilot::TapWidget(std::string_view name, double now) {

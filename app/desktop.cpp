@@ -15,13 +15,10 @@
 #include "engine/log/log.h"
 #include "engine/platform/desktop/audio_device.h"
 #include "engine/platform/desktop/desktop_window.h"
-#include "engine/platform/desktop/frame_clock.h"
 #include "engine/platform/headless/script.h"
-#include "engine/render/font.h"
-#include "engine/resources/resources.h"
 #include "engine/scene_render/render_system.h"
+#include "engine/time/frame_clock.h"
 #include "engine/time/time.h"
-#include "engine/ui/gui.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -56,11 +53,6 @@ class Pacer {
   private:
     Clock::time_point due_{};
 };
-
-void LoadDefaultFont() {
-    auto font = eng::Font::Load((eng::ResourceRoot() / "Fonts/DejaVuSans-Bold.ttf").string());
-    if (font) eng::ui::SetDefaultFont(std::move(font));
-}
 
 // Scripted input over the real window, so a screenshot can show the screen a script leads to.
 std::optional<eng::ScriptPlayer> LoadScript(const std::string& path) {

@@ -4,12 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop.h"
 #include "app/headless.h"
 #include "app/options.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web.h"
+#else
+#include "app/desktop.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef __EMSCRIPTEN__
+    // A page has no command line; its address gives the options.
+    args = app::PageArgs();
+#endif
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
             std::fputs(app::UsageText().c_str(), stdout);
@@ -22,6 +30,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "duskpatrol: %s\n%s", error.c_str(), app::UsageText().c_str());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    if (options->headless) {
+        // The report goes to the page's memory, where the page reads it.
+        if (options->report.empty()) options->report = "/headless-report.json";
+        const int code = app::RunHeadless(*options);
+        app::PublishHeadlessReport(*options, code);
+        return code;
+    }
+    return app::RunWeb(*options);
+#else
     if (options->headless) return app::RunHeadless(*options);
     return app::RunDesktop(*options);
+#endif
 }

@@ -1,17 +1,34 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <type_traits>
 
 namespace app {
 namespace {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        // The web build's C++ library has no floating-point from_chars. strtod reads the same
+        // numbers once the leading blanks and plus sign that from_chars refuses are refused.
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+')
+            return false;
+        char* end = nullptr;
+        errno = 0;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || errno == ERANGE) return false;
+        out = static_cast<T>(value);
+        return true;
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -126,6 +143,13 @@ const std::map<std::string, Spec>& Specs() {
           [](Options& o, const std::string& v) { return ParseNumber(v, o.monkey) && o.monkey > 0; },
           "N: send N seeded random pointer events, checking the game's invariants every frame "
           "(headless)"}},
+        {"--stage",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.stage = v;
+              return v == "victory" || v == "rewarded";
+          },
+          "NAME: start in a staged state for screenshots: victory or rewarded"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},

@@ -5,20 +5,25 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "core/game_flow_links.h"
 #include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "engine/render/font.h"
 #include "engine/resources/resources.h"
 #include "engine/services/local_ads.h"
 #include "engine/services/local_analytics.h"
 #include "engine/services/services_system.h"
 #include "engine/store/store.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_storage.h"
+#endif
 #include "engine/time/time.h"
+#include "engine/ui/gui.h"
 #include "scene/game_scene.h"
+#include "scene/stage.h"
 #include "services/ads_manager.h"
 #include "services/facebook_manager.h"
 
@@ -28,6 +33,11 @@
 
 namespace app {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The analytics lines in the page's storage: apart from the preference store's items.
+constexpr const char* kWebAnalyticsItem = "duskpatrol-analytics.jsonl";
+#endif
 
 // The local services live as long as the process, as a platform's SDKs would.
 std::unique_ptr<eng::ads::LocalAdService> adService;
@@ -44,6 +54,14 @@ void StartServices(eng::World& world, const Options& options, uint64_t seed,
     adService = std::make_unique<eng::ads::LocalAdService>(ads);
     analyticsService = std::make_unique<eng::analytics::LocalAnalyticsService>(
         dataDir / eng::analytics::kAnalyticsFileName, options.analyticsFail);
+#ifdef __EMSCRIPTEN__
+    // The page's in-memory files go with the page; its storage keeps the lines instead.
+    analyticsService->lineSink = [reported = false](const std::string& line) mutable {
+        if (eng::web_storage::AppendLine(kWebAnalyticsItem, line) || reported) return;
+        reported = true;
+        eng::LogMessage("analytics: the browser's storage refused the lines; they are dropped");
+    };
+#endif
     world.System<eng::services::ServicesSystem>().Attach(adService.get(), analyticsService.get());
 
     SCR_AdsManager::SetService(adService.get());
@@ -81,6 +99,7 @@ bool StartGame(eng::World& world, const Options& options) {
     }
     StartServices(world, options, seed, dataDir);
     game::ShowFpsDisplay(options.fps);
+    game::SetStage(options.stage);
     game::RegisterScenes(world);
     world.LoadSceneNow(game::kMainScene);
     return true;
@@ -90,8 +109,12 @@ bool WonEnough(const Options& options) {
     return options.victories > 0 && SCR_Gameplay::victories >= options.victories;
 }
 
-bool WriteReport(const Options& options, double wallSeconds) {
-    if (options.report.empty()) return true;
+void LoadDefaultFont() {
+    auto font = eng::Font::Load((eng::ResourceRoot() / "Fonts/DejaVuSans-Bold.ttf").string());
+    if (font) eng::ui::SetDefaultFont(std::move(font));
+}
+
+nlohmann::json BuildReport(double wallSeconds) {
     nlohmann::json report;
     report["frames"] = eng::Time::FrameCount();
     report["seconds"] = eng::Time::UnscaledNow();
@@ -99,8 +122,13 @@ bool WriteReport(const Options& options, double wallSeconds) {
     report["errors"] = eng::LogErrors();
     report["missingSprites"] = eng::MissingSprites();
     game::FillReport(report);
+    return report;
+}
+
+bool WriteReport(const Options& options, double wallSeconds) {
+    if (options.report.empty()) return true;
     std::ofstream out(options.report);
-    out << report.dump(2) << "\n";
+    out << BuildReport(wallSeconds).dump(2) << "\n";
     if (!out) {
         eng::LogError("cannot write report " + options.report);
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 // What every front end does before its first frame and after its last.
+#include <nlohmann/json.hpp>
+
 #include "app/options.h"
 
 namespace eng {
@@ -12,6 +14,10 @@ namespace app {
 // checks the game's data and loads the scene. False (after one clear error line) when the game
 // cannot start.
 bool StartGame(eng::World& world, const Options& options);
+// The font every label falls back to, for front ends that draw.
+void LoadDefaultFont();
+// The run report: frames, seconds, wall-clock seconds, errors and the game's own fields.
+nlohmann::json BuildReport(double wallSeconds);
 // Whether --victories levels have been won, so the run may stop early.
 bool WonEnough(const Options& options);
 // Writes the JSON run report when --report asked for one. False if it cannot be written.

@@ -20,6 +20,7 @@
 #include "scene/scene_values.h"
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
+#include "scene/stage.h"
 #include "scene/world_report.h"
 #include "scene/world_templates.h"
 #include "squad/controller.h"
@@ -120,6 +121,7 @@ void BuildMainScene(eng::World& world) {
     if (SCR_UIPlay* play = director->play.Get()) spawner->progressBar = BuildProgressBar(*play);
     BuildSound(world);
     if (showFps) world.CreateObject("FPSDisplay")->AddComponent<SCR_FPSDisplay>();
+    AddStagePlayer(flowObject);
 }
 
 }  // namespace

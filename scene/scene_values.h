@@ -49,6 +49,8 @@ inline constexpr float kSafeSide = 36;
 inline constexpr float kTextLarge = 96;
 inline constexpr float kTextMedium = 72;
 inline constexpr eng::Color kTextColor{1.0f, 0.97f, 0.88f, 1.0f};
+// Text on the light panels.
+inline constexpr eng::Color kInkColor{0.35f, 0.22f, 0.16f, 1.0f};
 inline constexpr eng::Color kCoinColor{1.0f, 0.84f, 0.3f, 1.0f};
 
 inline constexpr eng::Vec2 kTitleSize{700, 416};

@@ -159,8 +159,10 @@ SCR_UIPlay* BuildPlay(GameObject* canvas) {
     GameObject* object = play->GetGameObject();
     object->AddComponent<eng::ui::CanvasGroup>();
     GameObject* safe = SafeArea(object);
-    GameObject* level = Rect(safe, "LevelText", kTop, {0, -25}, {560, 120});
-    play->levelDisplay = AddText(level, "Level 1", values::kTextLarge);
+    // Top left, so a four-digit coin balance at the top right never runs into it.
+    GameObject* level = Rect(safe, "LevelText", kTopLeft, {20, -25}, {560, 120});
+    play->levelDisplay =
+        AddText(level, "Level 1", values::kTextLarge, eng::HAlign::Left, eng::VAlign::Middle);
     play->coinText = CoinBar(safe);
     return play;
 }
@@ -215,7 +217,8 @@ SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
     AddImage(badge, "Sprites/UI/Buttons/Button_Round")->raycastTarget = false;
     popup->coinRewardTxt = Label(badge, "RewardText", "", values::kTextLarge);
     Label(Rect(panel, "BadgeCaption", kCentre, {0, 70}, {640, 80}), "Text", "% cleared",
-          values::kTextMedium);
+          values::kTextMedium)
+        ->color = values::kInkColor;
     GameObject* bonus = Rect(panel, "Bonus", kCentre, {0, -40}, {420, 120});
     AddImage(Rect(bonus, "Coin", {0, 0.5f}, {20, 0}, {100, 100}), "Sprites/UI/Icons/Icon_Coin")
         ->raycastTarget = false;

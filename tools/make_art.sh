@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Repaints the whole art set into resources/ and the review sheet into docs/.
+# Repaints the whole art set into resources/, the review sheet into docs/ and the web icons
+# into app/web/.
 # Usage: tools/make_art.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,3 +18,6 @@ awk -v list=build/debug/sprite-list.md '
   !skip { print }' docs/art.md >build/debug/art.md.new
 mv build/debug/art.md.new docs/art.md
 build/debug/tools/art/dusk_artgen --preview docs/art-preview.png
+# The web build's home-screen icons.
+build/debug/tools/art/dusk_artgen --app-icon app/web/icon-192.png 192
+build/debug/tools/art/dusk_artgen --app-icon app/web/icon-512.png 512

@@ -9,7 +9,7 @@ base=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libgles-dev libegl-dev libcairo2-dev zlib1g-dev fonts-dejavu-core)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
        xvfb xauth xdotool strace x11-utils libgl1-mesa-dri libegl-mesa0 python3)
-web=(emscripten chromium)
+web=(emscripten chromium python3)
 
 want=("${base[@]}")
 case "$kind" in

@@ -79,9 +79,11 @@ GameObject* Widget(GameObject* parent, const char* name, Vec2 anchor, Vec2 posit
     return object;
 }
 
-ui::Text* AddLabel(GameObject* object, const char* text, float size) {
+// The text comes by value and moves in: GCC 12's release build misreads the copy from a short
+// literal as an overlapping memcpy.
+ui::Text* AddLabel(GameObject* object, std::string text, float size) {
     auto* label = object->AddComponent<ui::Text>();
-    label->text = std::string(text);  // a move: GCC 12 at -O3 misreads the copy from char*
+    label->text = std::move(text);
     label->fontSize = size;
     label->hAlign = HAlign::Center;
     label->vAlign = VAlign::Middle;
@@ -133,6 +135,14 @@ void LocalAdService::StartShow(const std::shared_ptr<LocalAd>& ad) {
     showing_ = ad;
     earned_ = false;
     countdown_ = ad->Format() == AdFormat::Rewarded ? settings_.rewardSeconds : 0;
+    // Up at once, so it covers the game from the frame it was asked for.
+    if (World* world = World::Current()) ShowOverlay(*world);
+}
+
+void LocalAdService::ShowOverlay(World& world) {
+    if (!overlay_.Get()) BuildOverlay(world);
+    overlay_.Get()->SetActive(true);
+    UpdateOverlay();
 }
 
 void LocalAdService::Tick(World& world, double now, float dt) {
@@ -142,8 +152,7 @@ void LocalAdService::Tick(World& world, double now, float dt) {
         if (GameObject* overlay = overlay_.Get()) overlay->SetActive(false);
         return;
     }
-    if (!overlay_.Get()) BuildOverlay(world);
-    overlay_.Get()->SetActive(true);
+    ShowOverlay(world);
     if (showing_->Format() == AdFormat::Rewarded && !earned_) {
         countdown_ -= dt;
         if (countdown_ <= 0) {
@@ -195,7 +204,7 @@ void LocalAdService::BuildOverlay(World& world) {
     const Vec2 centre{0.5f, 0.5f};
     GameObject* card = Widget(root, "AdCard", centre, {0, 120}, {900, 900});
     card->AddComponent<ui::Image>()->color = kCard;
-    AddLabel(Widget(card, "AdTitle", {0.5f, 1}, {0, -60}, {860, 160}), "", 88);
+    AddLabel(Widget(card, "AdTitle", {0.5f, 1}, {0, -60}, {860, 160}), "", 64);
     AddLabel(Widget(card, "AdBody", centre, {0, -40}, {860, 300}), "Dusk Patrol\nNight Shift", 110);
     AddLabel(Widget(root, "AdCountdown", centre, {0, -520}, {900, 140}), "", 80);
 
@@ -218,7 +227,7 @@ void LocalAdService::UpdateOverlay() {
     root->Find("AdClose")->SetActive(closable);
     root->Find("AdSkip")->SetActive(rewarded && !earned_);
     root->Find("AdCard/AdTitle")->GetComponent<ui::Text>()->text =
-        rewarded ? "Rewarded advertisement" : "Advertisement";
+        rewarded ? "Rewarded ad" : "Advertisement";
     std::string count;
     if (rewarded)
         count = earned_ ? "Reward earned"

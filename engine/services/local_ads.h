@@ -65,6 +65,7 @@ class LocalAdService : public AdService {
     void StartLoad(const std::shared_ptr<LocalAd>& ad, const AdRequest& request);
     void StartShow(const std::shared_ptr<LocalAd>& ad);
     void Finish(bool earned);
+    void ShowOverlay(World& world);
     void BuildOverlay(World& world);
     void UpdateOverlay();
     bool DrawFill();  // worker thread only

@@ -63,6 +63,10 @@ void LocalAnalyticsService::CoverGame(bool isGameShown) {
 }
 
 void LocalAnalyticsService::Append(const std::string& line) {
+    if (lineSink) {
+        lineSink(line);
+        return;
+    }
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::ofstream out(file_, std::ios::app);

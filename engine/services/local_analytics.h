@@ -37,6 +37,9 @@ class LocalAnalyticsService : public AnalyticsService {
     void CoverGame(bool isGameShown);
     // The wall-clock text written into each line; replaceable for reproducible runs.
     std::function<std::string()> timestamp;
+    // Where each line goes instead of the file, when set: the web keeps the lines in the
+    // page's storage, which outlives the page's in-memory files. It reports its own failures.
+    std::function<void(const std::string& line)> lineSink;
 
     const std::filesystem::path& File() const { return file_; }
     int InitializeCalls() const { return initializeCalls_; }

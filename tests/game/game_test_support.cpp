@@ -16,6 +16,9 @@
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "engine/store/store.h"
+#include "services/ads_event.h"
+#include "services/ads_manager.h"
+#include "services/facebook_manager.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -40,6 +43,14 @@ void ResetGameStatics() {
     GameFlow::Links::analytics = nullptr;
     SCR_Pool::Flush();
     SCR_Modules::Clear();
+    SCR_AdsManager::Reset();
+    SCR_AdsManager::SetService(nullptr);
+    AdsEvent::INTERSTITIAL_CLOSED.Clear();
+    AdsEvent::REWARDED_LOADED.Clear();
+    AdsEvent::REWARDED_START_TO_SHOW.Clear();
+    AdsEvent::REWARDED_CLOSED_AND_EARNED.Clear();
+    SCR_FacebookManager::Reset();
+    SCR_FacebookManager::SetService(nullptr);
 }
 
 void GameTest::SetUp() {

@@ -135,8 +135,9 @@ TEST(AutoFade, WaitsItsDelayFadesEvenlyAndEndsAsItsActionSays) {
             world.Frame(kFrame);
         EXPECT_TRUE(fade->fading);
         std::vector<float> alphas;
-        for (int i = 0; i < 12; ++i) {
-            alphas.push_back(renderer->color.a);
+        const eng::Ref<eng::SpriteRenderer> live(renderer);
+        for (int i = 0; i < 12 && live; ++i) {  // a destroying fade may end inside the window
+            alphas.push_back(live->color.a);
             world.Frame(kFrame);
         }
         for (size_t i = 1; i < alphas.size(); ++i)

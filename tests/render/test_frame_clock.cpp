@@ -1,7 +1,7 @@
 // The windowed frame clock: real frame times, zero while paused, no jump on resume.
 #include <gtest/gtest.h>
 
-#include "engine/platform/desktop/frame_clock.h"
+#include "engine/time/frame_clock.h"
 
 namespace eng {
 namespace {

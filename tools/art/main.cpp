@@ -3,10 +3,12 @@
 //   dusk_artgen --contact-sheet OUT.png [--only PREFIX] [--thumb PX] [--width PX]
 //   dusk_artgen --list                                   print the sprite list as a markdown table
 //   dusk_artgen --preview OUT.png                        a mock-up of play at phone scale
+//   dusk_artgen --app-icon OUT.png SIZE                  the home-screen icon of the web build
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "tools/art/app_icon.h"
 #include "tools/art/contact_sheet.h"
 #include "tools/art/painters.h"
 #include "tools/art/png_writer.h"
@@ -19,7 +21,8 @@ int Usage() {
                  "       dusk_artgen --contact-sheet OUT.png [--only PREFIX] [--thumb PX] "
                  "[--width PX]\n"
                  "       dusk_artgen --list\n"
-                 "       dusk_artgen --preview OUT.png\n");
+                 "       dusk_artgen --preview OUT.png\n"
+                 "       dusk_artgen --app-icon OUT.png SIZE\n");
     return 2;
 }
 
@@ -37,6 +40,12 @@ int main(int argc, char** argv) {
     if (first == "--preview" && argc == 3) {
         art::PaintAll(set);
         return art::WritePng(art::RenderPlayPreview(set), argv[2]) ? 0 : 1;
+    }
+    if (first == "--app-icon" && argc == 4) {
+        art::PaintAll(set);
+        const int size = std::atoi(argv[3]);
+        if (size < 16 || size > 2048) return Usage();
+        return art::WritePng(art::RenderAppIcon(set, size), argv[2]) ? 0 : 1;
     }
     if (first != "--contact-sheet") {
         art::PaintAll(set);

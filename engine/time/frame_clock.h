@@ -1,8 +1,8 @@
 #pragma once
-// The real-time frame clock of a windowed front end: each frame's time is measured from the
-// previous frame, except that a paused window (minimised, without focus) runs frames of zero
-// time and the first frame after the pause is measured from the moment the pause ended, so
-// the game never sees the pause as one long frame.
+// The real-time frame clock of the desktop and web front ends: each frame's time is measured
+// from the previous frame, except that a paused window (minimised, without focus, a hidden
+// page) runs frames of zero time and the first frame after the pause is measured from the
+// moment the pause ended, so the game never sees the pause as one long frame.
 #include <chrono>
 
 namespace eng {

@@ -1,0 +1,140 @@
+#include "app/web.h"
+
+#include <emscripten/emscripten.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/startup.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/web/web_audio.h"
+#include "engine/platform/web/web_page.h"
+#include "engine/scene_render/render_system.h"
+#include "engine/time/frame_clock.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the packaged resources sit in the page's file system.
+constexpr const char* kResources = "/resources";
+
+// Everything the frame loop needs lives for the rest of the page's life: the browser calls
+// the loop after RunWeb has returned to it.
+struct WebGame {
+    std::unique_ptr<eng::WebPage> page;
+    eng::World world;
+    eng::FrameClock clock{Clock::now()};
+    Clock::time_point start = Clock::now();
+    bool drawn = false;
+    bool paused = false;
+};
+
+WebGame* g_game = nullptr;
+
+// Sound may start only inside a user gesture: the first touch or click starts it.
+void StartSound() {
+    eng::web_audio::Start();
+}
+
+void Frame() {
+    WebGame& game = *g_game;
+    game.page->PollEvents();
+    const bool paused = game.page->Hidden();
+    if (paused != game.paused) {
+        game.paused = paused;
+        eng::web_audio::SetSuspended(paused);
+    }
+    const float dt = game.clock.Tick(Clock::now(), paused);
+    game.world.Frame(dt);
+    if (!game.drawn) {
+        game.drawn = true;
+        EM_ASM({
+            if (Module.duskFirstFrame) Module.duskFirstFrame();
+        });
+    }
+}
+
+// The address's query as a JSON array of [name, value] pairs.
+// clang-format off
+EM_JS(char*, DuskPageQuery, (), {
+    var pairs = [];
+    new URLSearchParams(window.location.search).forEach(function (v, k) { pairs.push([k, v]); });
+    var text = JSON.stringify(pairs);
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, DuskPublishHeadless, (const char* report, int exitCode), {
+    window.duskpatrol.headlessReport = UTF8ToString(report);
+    window.duskpatrol.headlessExit = exitCode;
+});
+// clang-format on
+
+constexpr const char* kPageScript = "/page.script";
+
+}  // namespace
+
+std::vector<std::string> PageArgs() {
+    char* query = DuskPageQuery();
+    auto pairs = nlohmann::json::parse(query ? query : "[]", nullptr, false);
+    free(query);
+    std::vector<std::string> args;
+    if (!pairs.is_array()) return args;
+    for (const auto& pair : pairs) {
+        std::string name = pair.at(0).get<std::string>();
+        std::string value = pair.at(1).get<std::string>();
+        if (name == "script") {
+            std::ofstream(kPageScript) << value;
+            value = kPageScript;
+        }
+        args.push_back("--" + name);
+        if (!value.empty()) args.push_back(value);
+    }
+    return args;
+}
+
+void PublishHeadlessReport(const Options& options, int exitCode) {
+    std::ifstream in(options.report);
+    std::stringstream text;
+    text << in.rdbuf();
+    DuskPublishHeadless(text.str().c_str(), exitCode);
+}
+
+int RunWeb(const Options& options) {
+    auto page = eng::WebPage::Open("#canvas");
+    if (!page) return 1;
+    g_game = new WebGame();
+    g_game->page = std::move(page);
+    g_game->page->OnFirstGesture(StartSound);
+    g_game->world.System<eng::RenderSystem>().UseGpu(true);
+
+    Options webOptions = options;
+    webOptions.resources = kResources;
+    if (!StartGame(g_game->world, webOptions)) return 1;
+    LoadDefaultFont();
+    g_game->clock = eng::FrameClock(Clock::now());
+    // The browser's animation frames pace the loop; this call does not return.
+    emscripten_set_main_loop(Frame, 0, 1);
+    return 0;
+}
+
+}  // namespace app
+
+// The page's test hook: the run report as JSON text, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duskpatrol_report() {
+    static std::string text;
+    const double wall =
+        app::g_game ? std::chrono::duration<double>(app::Clock::now() - app::g_game->start).count()
+                    : 0.0;
+    text = app::BuildReport(wall).dump();
+    return text.c_str();
+}

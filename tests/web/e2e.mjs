@@ -1,0 +1,297 @@
+// End-to-end run of the web build on a phone-sized touch screen in Chromium: load the page,
+// wait for the loading bar, drag a finger on the menu to start a run, steer for a while, check
+// through the game's report that the run started and the squad moved, hide the page and check
+// the game stood still, then reload and check that the stored coins and level came back. Also:
+// a browser whose storage refuses writes gets one error line and a game that plays on, and a
+// wide screen gets the portrait column. Prints the download size and the time to the first
+// frame, and saves screenshots.
+//
+// Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
+//   CHROMIUM   the browser to drive (default /usr/bin/chromium); no browser is downloaded
+import { chromium } from 'playwright-core';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const [url, shotDir, steerArg] = process.argv.slice(2);
+if (!url || !shotDir) {
+  console.error('usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]');
+  process.exit(2);
+}
+const steerSeconds = Number(steerArg || 20);
+mkdirSync(shotDir, { recursive: true });
+
+// What the run starts with, written in the game's own store format before the first load.
+const SEED = { coins: 250, level: 3 };
+const PREFIX = 'duskpatrol.';
+const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const consoleLines = [];
+
+function check(ok, what, detail) {
+  if (!ok) throw new Error(`${what}${detail === undefined ? '' : ': ' + JSON.stringify(detail)}`);
+  console.log(`web_e2e: ok: ${what}`);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function openPage(context) {
+  const page = await context.newPage();
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
+  return page;
+}
+
+// Waits for the game's first frame, which takes the loading screen away.
+async function waitLoaded(page) {
+  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.loaded, null,
+    { timeout: 60000 });
+}
+
+const report = (page) => page.evaluate(() => window.duskpatrol.report());
+
+// One finger through the browser's own touch input.
+async function finger(context, page) {
+  const cdp = await context.newCDPSession(page);
+  return (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
+  });
+}
+
+// Down on the field and up past the menu's drag threshold: the run starts.
+const CX = 180, CY = 420;
+async function dragToStart(touch) {
+  await touch('touchStart', CX, CY);
+  for (let i = 1; i <= 10; i++) {
+    await touch('touchMove', CX, CY - 8 * i);
+    await sleep(30);
+  }
+}
+
+// The page as hidden or shown, as a phone switching apps tells it.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+async function playOnPhone(browser) {
+  const context = await browser.newContext(PHONE);
+  // Runs before the game's script on every load; seeds the store on the first one only.
+  await context.addInitScript(({ seed, prefix }) => {
+    if (sessionStorage.getItem('e2e-seeded')) return;
+    sessionStorage.setItem('e2e-seeded', '1');
+    localStorage.setItem(prefix + 'SAVE_COINS', String(seed.coins));
+    localStorage.setItem(prefix + 'savelevel', String(seed.level));
+  }, { seed: SEED, prefix: PREFIX });
+  const page = await openPage(context);
+  const sizes = {};
+  page.on('requestfinished', async (request) => {
+    const name = new URL(request.url()).pathname.split('/').pop();
+    const s = await request.sizes().catch(() => null);
+    if (s) sizes[name] = s.responseBodySize;
+  });
+
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  const firstFrameMs = await page.evaluate(() => window.duskpatrol.firstFrameMs);
+  check(await page.evaluate(() => window.duskpatrol.progress) === 1, 'the loading bar filled');
+  check(await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  }).then(([w, h]) => w === 1080 && h === 1920), 'the canvas is drawn at the device pixel ratio');
+  await sleep(1500);
+  await page.screenshot({ path: join(shotDir, 'web-menu.png'), scale: 'css' });
+
+  let r = await report(page);
+  check(r.state === 'WELCOME', 'the menu shows', [r.state, r.screen]);
+  check(r.coins === SEED.coins && r.level === SEED.level,
+    'the seeded coins and level came from localStorage', [r.coins, r.level]);
+  check(r.errors.length === 0, 'no errors at start', r.errors);
+  const start = r.members[0];
+  const runsBefore = r.runs;
+
+  const touch = await finger(context, page);
+  await dragToStart(touch);
+  const steerStart = Date.now();
+  let shotTaken = false;
+  while (Date.now() - steerStart < steerSeconds * 1000) {
+    const a = ((Date.now() - steerStart) / 1000) * 0.6;
+    await touch('touchMove', CX + 60 * Math.sin(a), CY - 80 - 60 * Math.cos(a) + 60);
+    if (!shotTaken && Date.now() - steerStart > 5000) {
+      shotTaken = true;
+      await page.screenshot({ path: join(shotDir, 'web-play.png'), scale: 'css' });
+    }
+    await sleep(50);
+  }
+  r = await report(page);
+  await touch('touchEnd', 0, 0);
+  await sleep(300);
+  const audio = await page.evaluate(() => (window.Module.duskAudio ? window.Module.duskAudio.state : 'none'));
+  check(audio === 'running', 'the lifted finger started the sound', audio);
+
+  check(r.runs === runsBefore + 1, 'a run started', [runsBefore, r.runs, r.state]);
+  check(r.state !== 'WELCOME', 'the game left the menu', [r.state, r.screen]);
+  const now = r.members[0] || null;
+  const moved = now && start ? Math.hypot(now.x - start.x, now.z - start.z) : 0;
+  check(moved > 1, 'the squad moved', { from: start, to: now, deaths: r.dead });
+  check(r.errors.length === 0, 'no errors while playing', r.errors);
+  const fps = r.frames / Math.max(r.wallSeconds, 1e-3);
+
+  // Hidden, the game's clock stands still; shown again, it goes on from where it stood.
+  const beforeHide = (await report(page)).seconds;
+  await setHidden(page, true);
+  await sleep(1500);
+  const hidden = (await report(page)).seconds;
+  await setHidden(page, false);
+  await sleep(1000);
+  const shown = (await report(page)).seconds;
+  check(hidden - beforeHide < 0.1, 'the game stands still while the page is hidden', [beforeHide, hidden]);
+  check(shown - hidden > 0.5 && shown - hidden < 1.3, 'it resumes without a jump', [hidden, shown]);
+
+  const analytics = await page.evaluate(() => localStorage.getItem('duskpatrol-analytics.jsonl') || '');
+  const lines = analytics.split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  check(lines.some((l) => l.kind === 'activate'), 'analytics lines are kept in localStorage', lines.length);
+  const stored = await page.evaluate((prefix) => Object.fromEntries(Object.keys(localStorage)
+    .filter((k) => k.startsWith(prefix)).map((k) => [k, localStorage.getItem(k)])), PREFIX);
+  r = await report(page);
+  const kept = { coins: r.coins, level: r.level };
+  await page.reload({ waitUntil: 'load' });
+  await waitLoaded(page);
+  await sleep(500);
+  const again = await report(page);
+  await page.screenshot({ path: join(shotDir, 'web-reload.png'), scale: 'css' });
+  check(again.coins === kept.coins && again.level === kept.level,
+    'coins and level survived the reload', { before: kept, after: [again.coins, again.level], stored });
+  check(again.state === 'WELCOME' && again.runs === 0, 'the reload starts at the menu',
+    [again.state, again.runs]);
+  const analyticsAgain = await page.evaluate(() => localStorage.getItem('duskpatrol-analytics.jsonl') || '');
+  check(analyticsAgain.startsWith(analytics) && analyticsAgain.length > analytics.length,
+    'the reload adds to the analytics lines', analyticsAgain.length);
+  await context.close();
+  return { sizes, firstFrameMs, fps, frames: r.frames, moved, kept };
+}
+
+// Private browsing or a full quota: every write throws. The game says so once and plays on.
+async function playWithoutStorage(browser) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  const page = await openPage(context);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  const touch = await finger(context, page);
+  await dragToStart(touch);
+  await sleep(2000);
+  await touch('touchEnd', 0, 0);
+  const r = await report(page);
+  const refusals = r.errors.filter((e) => e.includes('storage refused'));
+  check(refusals.length === 1 && r.errors.length === 1, 'a refused store is reported once', r.errors);
+  check(r.runs === 1 && r.state !== 'WELCOME', 'and the game plays on', [r.runs, r.state]);
+  await context.close();
+}
+
+// On a slow line the loading bar shows the resources arriving, then goes.
+async function slowLoad(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 40, downloadThroughput: 1.5 * 1048576, uploadThroughput: 65536 });
+  await page.goto(url, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.progress > 0.2,
+    null, { timeout: 30000, polling: 50 });
+  const midway = await page.evaluate(() => window.duskpatrol.progress);
+  await page.screenshot({ path: join(shotDir, 'web-loading.png'), scale: 'css' });
+  check(midway > 0.2 && midway < 1, 'the loading bar moves while the resources arrive', midway);
+  await waitLoaded(page);
+  const hidden = await page.evaluate(() => document.getElementById('loading').classList.contains('done'));
+  check(hidden, 'and goes once the first frame is drawn');
+  await context.close();
+}
+
+// The same scripted headless run as the native program's, compiled to WebAssembly: the game's
+// frame cost in the browser against the native build's (printed, not judged: a loaded machine
+// slows either side). The reports must agree on what happened.
+async function frameCost(browser, script, nativeReport) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  const query = new URLSearchParams({ headless: '', seconds: String(nativeReport.seconds), seed: '1',
+    window: '540x960', script });
+  await page.goto(url + '?' + query.toString(), { waitUntil: 'load' });
+  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.headlessExit !== undefined,
+    null, { timeout: 180000, polling: 200 });
+  const exit = await page.evaluate(() => window.duskpatrol.headlessExit);
+  const web = JSON.parse(await page.evaluate(() => window.duskpatrol.headlessReport));
+  check(exit === 0 && web.errors.length === 0, 'the headless run in the page ends cleanly', [exit, web.errors]);
+  check(web.frames === nativeReport.frames && web.runs === nativeReport.runs,
+    'it plays the same frames and runs as the native build', [web.frames, nativeReport.frames, web.runs]);
+  await context.close();
+  const msWeb = (web.wallSeconds * 1000) / web.frames;
+  const msNative = (nativeReport.wallSeconds * 1000) / nativeReport.frames;
+  return { msWeb, msNative, web, native: nativeReport };
+}
+
+// A wide desktop window: the game keeps its portrait column in the middle.
+async function wideScreen(browser) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
+  const page = await openPage(context);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  await sleep(800);
+  const box = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, width: b.width, height: b.height };
+  });
+  await page.screenshot({ path: join(shotDir, 'web-wide.png') });
+  check(box.width === 450 && box.height === 600 && box.left === 275,
+    'a wide screen shows the game letterboxed in a 3:4 column', box);
+  await context.close();
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  chromiumSandbox: process.getuid() !== 0,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+let failed = false;
+try {
+  const phone = await playOnPhone(browser);
+  await playWithoutStorage(browser);
+  await wideScreen(browser);
+  await slowLoad(browser);
+  let cost = null;
+  if (process.env.DUSK_BENCH_SCRIPT && process.env.DUSK_NATIVE_REPORT) {
+    cost = await frameCost(browser, readFileSync(process.env.DUSK_BENCH_SCRIPT, 'utf8'),
+      JSON.parse(readFileSync(process.env.DUSK_NATIVE_REPORT, 'utf8')));
+  }
+
+  const kb = (n) => (n / 1024).toFixed(0) + ' KB';
+  const parts = ['duskpatrol.wasm', 'duskpatrol.js', 'duskpatrol.data'];
+  const total = parts.reduce((sum, p) => sum + (phone.sizes[p] || 0), 0);
+  console.log('web_e2e: download as served (gzip): ' +
+    parts.map((p) => `${p.split('.')[1]} ${kb(phone.sizes[p] || 0)}`).join(', ') +
+    `, total ${(total / 1048576).toFixed(2)} MB`);
+  console.log(`web_e2e: first interactive frame ${phone.firstFrameMs.toFixed(0)} ms after navigation`);
+  console.log(`web_e2e: ${phone.frames} frames at ${phone.fps.toFixed(1)} a second; leader moved ` +
+    `${phone.moved.toFixed(1)} units; coins ${phone.kept.coins}, level ${phone.kept.level}`);
+  if (cost) {
+    console.log(`web_e2e: game frame cost (headless, ${cost.web.frames} frames, ` +
+      `${cost.web.kills ?? '?'} kills): WebAssembly ${cost.msWeb.toFixed(3)} ms, native ` +
+      `${cost.msNative.toFixed(3)} ms, ratio ${(cost.msWeb / cost.msNative).toFixed(2)}`);
+  }
+} catch (e) {
+  failed = true;
+  console.error('web_e2e: FAILED: ' + e.message);
+  console.error('web_e2e: the page said:\n  ' + consoleLines.slice(-30).join('\n  '));
+} finally {
+  await browser.close();
+}
+process.exit(failed ? 1 : 0);

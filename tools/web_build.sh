@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the web version of the game (WebAssembly and WebGL 1, through Emscripten) into a
+# folder ready to serve: the page, its manifest and icons, duskpatrol.js, .wasm and .data.
+# Installs what is missing first. The build itself is kept in build/web (DUSK_WEB_BUILD_DIR
+# chooses another), so a second run only rebuilds what changed.
+# Usage: tools/web_build.sh [OUT]     (default: build/web/site)
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${1:-$repo/build/web/site}
+build=${DUSK_WEB_BUILD_DIR:-$repo/build/web}
+
+bash "$repo/tools/setup.sh" web
+# Debian's emscripten runs its compiler scripts with the system's Node.js modules.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    emcmake cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSK_WERROR=ON \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
+fi
+cmake --build "$build" --target duskpatrol
+
+site="$build/app"
+mkdir -p "$out"
+for f in index.html manifest.webmanifest icon-192.png icon-512.png \
+         duskpatrol.js duskpatrol.wasm duskpatrol.data; do
+    cp "$site/$f" "$out/$f"
+done
+echo "web_build: the game is in $out (serve it with tools/web_serve.sh)"
