@@ -65,6 +65,8 @@ int RunHeadless(const Options& options) {
         eng::LogMessage("monkey: seed " + std::to_string(seed) + ", replay with --seed " +
                         std::to_string(seed));
     }
+    // Random input and the autopilot both play with the game's invariants checked every frame.
+    const char* checker = monkey ? "monkey" : pilot ? "autopilot" : nullptr;
     InvariantWatch watch;
     bool broken = false;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -74,11 +76,12 @@ int RunHeadless(const Options& options) {
         if (pilot) pilot->Feed(eng::Time::UnscaledNow());
         if (monkey) monkey->Feed();
         world.Frame(kVirtualFrame);
-        if (!monkey) continue;
-        monkey->NoteScreen(SCR_UIDirector::CurrentScreenName());
+        if (monkey) monkey->NoteScreen(SCR_UIDirector::CurrentScreenName());
+        if (!checker) continue;
         if (auto failure = CheckInvariants(watch)) {
-            eng::LogError("monkey: invariant broken at frame " + std::to_string(i + 1) + " (seed " +
-                          std::to_string(seed) + "): " + *failure);
+            eng::LogError(std::string(checker) + ": invariant broken at frame " +
+                          std::to_string(i + 1) + " (seed " + std::to_string(seed) +
+                          "): " + *failure);
             broken = true;
         }
     }

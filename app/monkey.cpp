@@ -24,8 +24,9 @@
 namespace app {
 namespace {
 
-constexpr float kAimedShare = 0.6f;   // of taps and holds, aimed at a pressable widget
-constexpr double kSwitchSlack = 0.1;  // seconds past the result delay that still count
+constexpr float kAimedShare = 0.6f;         // of taps and holds, aimed at a pressable widget
+constexpr double kSwitchSlack = 0.1;        // seconds past the result delay that still count
+constexpr uint64_t kOverlayLookEvery = 15;  // frames
 
 std::optional<std::string> CheckSquad() {
     const SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance();
@@ -201,6 +202,11 @@ void Monkey::Feed() {
 
 void Monkey::NoteScreen(const std::string& name) {
     if (!name.empty()) screens_.insert(name);
+    // The advertisement overlay is no screen of the director's; look for its buttons now and
+    // then (a walk over every widget).
+    if (frame_ % kOverlayLookEvery == 0 &&
+        (eng::ui::LocateWidget("AdClose") || eng::ui::LocateWidget("AdSkip")))
+        screens_.insert("Advertisement");
 }
 
 std::string Monkey::Summary() const {

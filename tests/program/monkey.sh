@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Random input: five seeds in parallel, each sending DUSK_MONKEY_EVENTS seeded pointer events
 # (100,000 by default) over DUSK_MONKEY_SECONDS virtual seconds (1,200) with the game's
-# invariants checked after every frame. Every run must exit 0 having sent all its events, with
-# no error line and no sanitizer report. The sanitizer test preset sets smaller numbers, as the
+# invariants checked after every frame, and one autopilot run with the same checks that wins at
+# least one level. Every run must exit 0 having sent all its events, with no error line and no
+# sanitizer report. The sanitizer test preset sets smaller numbers, as the
 # instrumented game runs many times slower. A failing seed is named so it can be replayed:
 #   duskpatrol --headless --monkey N --seconds S --seed SEED
 set -uo pipefail
@@ -36,7 +37,23 @@ for seed in "${seeds[@]}"; do
     pids+=($!)
 done
 
+# Random input cannot win a level; the autopilot does, with the same checks, so the victory
+# screen and the reward popup are held to the same invariants.
+"$bin" --headless --window 540x960 --seconds "$seconds" --autopilot --seed 6 \
+    --data-dir "$tmp/data6" --report "$tmp/6.json" 2>"$tmp/6.log" &
+pilot=$!
+
 failed=0
+if ! wait "$pilot" || grep -qE '^error: |ERROR: (Address|Leak|Undefined)|runtime error:' "$tmp/6.log" ||
+    ! python3 -c "import json,sys; sys.exit(json.load(open('$tmp/6.json'))['victories'] < 1)"; then
+    echo "monkey: the autopilot's checked run FAILED; replay: $bin --headless --autopilot" \
+        "--seconds $seconds --seed 6"
+    grep -E '^error: |ERROR:|runtime error:' "$tmp/6.log" | head -20
+    failed=1
+else
+    python3 -c "import json; r = json.load(open('$tmp/6.json'))
+print(f\"monkey: autopilot seed 6, {r['victories']} levels won, {r['defeats']} lost\")"
+fi
 for i in "${!seeds[@]}"; do
     seed=${seeds[$i]}
     wait "${pids[$i]}"
