@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/autopilot.h"
+#include "app/monkey.h"
 #include "app/startup.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -14,6 +15,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
 #include "scene/game_scene.h"
+#include "ui/ui_director.h"
 
 namespace app {
 namespace {
@@ -56,16 +58,39 @@ int RunHeadless(const Options& options) {
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
     std::optional<autopilot::Autopilot> pilot;
     if (options.autopilot) pilot.emplace(options.seed.value_or(1));
+    std::optional<Monkey> monkey;
+    const uint64_t seed = options.seed.value_or(1);
+    if (options.monkey) {
+        monkey.emplace(seed, options.monkey, frames);
+        eng::LogMessage("monkey: seed " + std::to_string(seed) + ", replay with --seed " +
+                        std::to_string(seed));
+    }
+    // Random input and the autopilot both play with the game's invariants checked every frame.
+    const char* checker = monkey ? "monkey" : pilot ? "autopilot" : nullptr;
+    InvariantWatch watch;
+    bool broken = false;
     const auto wallStart = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < frames && !WonEnough(options); ++i) {
+    for (uint64_t i = 0; i < frames && !broken && !WonEnough(options); ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
         if (pilot) pilot->Feed(eng::Time::UnscaledNow());
+        if (monkey) monkey->Feed();
         world.Frame(kVirtualFrame);
+        if (monkey) monkey->NoteScreen(SCR_UIDirector::CurrentScreenName());
+        if (!checker) continue;
+        if (auto failure = CheckInvariants(watch)) {
+            eng::LogError(std::string(checker) + ": invariant broken at frame " +
+                          std::to_string(i + 1) + " (seed " + std::to_string(seed) +
+                          "): " + *failure);
+            broken = true;
+        }
     }
+    if (monkey) eng::LogMessage(monkey->Summary());
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    return WriteReport(options, wall) ? 0 : 1;
+    const bool written = WriteReport(options, wall);
+    if (broken) return 3;
+    return written ? 0 : 1;
 }
 
 }  // namespace app

@@ -138,6 +138,11 @@ const std::map<std::string, Spec>& Specs() {
               return true;
           },
           "S: seconds an advertisement takes to load"}},
+        {"--monkey",
+         {true,
+          [](Options& o, const std::string& v) { return ParseNumber(v, o.monkey) && o.monkey > 0; },
+          "N: send N seeded random pointer events, checking the game's invariants every frame "
+          "(headless)"}},
         {"--stage",
          {true,
           [](Options& o, const std::string& v) {

@@ -24,7 +24,8 @@ struct Options {
     std::optional<float> adsFill;
     std::optional<float> adsLatency;
     bool analyticsFail = false;
-    std::string stage;  // a named state to put the game in (screenshots)
+    uint64_t monkey = 0;  // random pointer events to send, with invariant checks (headless)
+    std::string stage;    // a named state to put the game in (screenshots)
 };
 
 // Parses argv; on a bad option returns nullopt and fills *error with a message for the user.

@@ -1,5 +1,7 @@
 #include "enemies/enemy_spawner.h"
 
+#include <cstdint>
+
 #include "core/gameplay.h"
 #include "core/pool.h"
 #include "core/tavrin_help.h"
@@ -51,7 +53,8 @@ void SCR_EnemySpawner::SetIntervalSpawnTime() {
 EnemyType SCR_EnemySpawner::TypeForDraw(const SCR_Difficult& diff, int draw) {
     const int weights[] = {diff.percentZombie, diff.percentZombieIdle, diff.percentZombieRun,
                            diff.percentDuck};
-    int sum = 0;
+    // Summed wide: weights come from the data file and may be anything an int holds.
+    int64_t sum = 0;
     for (int i = 0; i < 4; ++i) {
         sum += weights[i];
         if (draw <= sum) return static_cast<EnemyType>(i);

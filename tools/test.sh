@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and runs every test:
 # the unit and program tests, the formatter check, and the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a short while
+# (DUSK_FUZZ_SECONDS each, 15 by default; tools/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh test
@@ -22,3 +23,6 @@ cmake --build --preset asan -j "$jobs"
 # web build is Emscripten's; the painter's output is compared byte for byte), so they run once,
 # in the release pass.
 ctest --preset asan -j "$jobs" -E '^program\.(web_e2e|web_smoke|art_reproducible)$'
+
+echo "== fuzz targets, briefly"
+bash tools/fuzz.sh "${DUSK_FUZZ_SECONDS:-15}"

@@ -16,9 +16,12 @@ struct HandleTable {
     uint32_t live = 0;
 };
 
+// Never destroyed: a static Ref (a service kept for the whole process, a singleton's
+// Instance) may still be read by another static's destructor at exit, after this table's
+// own destructor would have run.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 }  // namespace

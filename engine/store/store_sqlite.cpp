@@ -9,6 +9,8 @@
 // tool) to recover.
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -78,7 +80,9 @@ class SqlitePrefStore : public PrefStore {
     bool HasPrefsTable(bool& has, OpenError& error);
     bool LoadAll(OpenError& error);
     bool Prepare(const char* sql, sqlite3_stmt** stmt, OpenError& error);
-    void Run(sqlite3_stmt* stmt, std::string_view key);
+    // Steps a write; `value` is what the trace line shows ("" for a delete).
+    void Run(sqlite3_stmt* stmt, std::string_view key, std::string_view value);
+    void Trace(const char* what, std::string_view key, std::string_view value) const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -86,6 +90,10 @@ class SqlitePrefStore : public PrefStore {
     sqlite3_stmt* delete_ = nullptr;
     MemoryPrefStore cache_;
     bool writeFailureReported_ = false;
+    // DUSK_TRACE_PREFS set: each write is traced on standard error, "pref writing KEY VALUE"
+    // before it and "pref written KEY VALUE" once it returned ("deleting" and "deleted" for a
+    // delete), for tests that kill the game and compare the store with what had returned.
+    bool trace_ = std::getenv("DUSK_TRACE_PREFS") != nullptr;
 };
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -203,8 +211,18 @@ bool SqlitePrefStore::LoadAll(OpenError& error) {
     return false;
 }
 
-void SqlitePrefStore::Run(sqlite3_stmt* stmt, std::string_view key) {
+void SqlitePrefStore::Trace(const char* what, std::string_view key, std::string_view value) const {
+    // Standard error is unbuffered: the line is with the system when this returns.
+    if (trace_)
+        std::fprintf(stderr, "pref %s %.*s %.*s\n", what, static_cast<int>(key.size()), key.data(),
+                     static_cast<int>(value.size()), value.data());
+}
+
+void SqlitePrefStore::Run(sqlite3_stmt* stmt, std::string_view key, std::string_view value) {
+    const bool deleting = stmt == delete_;
+    Trace(deleting ? "deleting" : "writing", key, value);
     int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) Trace(deleting ? "deleted" : "written", key, value);
     if (rc != SQLITE_DONE && !writeFailureReported_) {
         // Once only: a full disk would otherwise log at every coin.
         writeFailureReported_ = true;
@@ -220,7 +238,7 @@ void SqlitePrefStore::SetInt(std::string_view key, int value) {
     Bind(upsert_, 1, key);
     Bind(upsert_, 2, "int");
     sqlite3_bind_int(upsert_, 3, value);
-    Run(upsert_, key);
+    Run(upsert_, key, std::to_string(value));
 }
 
 void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
@@ -228,13 +246,13 @@ void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
     Bind(upsert_, 1, key);
     Bind(upsert_, 2, "text");
     Bind(upsert_, 4, value);
-    Run(upsert_, key);
+    Run(upsert_, key, value);
 }
 
 void SqlitePrefStore::DeleteKey(std::string_view key) {
     cache_.DeleteKey(key);
     Bind(delete_, 1, key);
-    Run(delete_, key);
+    Run(delete_, key, "");
 }
 
 void ReportUnusable(const std::filesystem::path& file, std::string_view reason) {

@@ -165,6 +165,25 @@ std::optional<Vec2> UiSystem::Locate(std::string_view name) const {
     return found;
 }
 
+std::vector<Vec2> UiSystem::PressableCentres() const {
+    std::vector<Vec2> centres;
+    Walk([&](const Visit& v) {
+        if (!v.interactable || !v.blocksRaycasts) return;
+        const auto* own = v.object->GetComponent<Selectable>();
+        if (own == nullptr || !own->IsInteractable()) return;
+        const Vec2 centre =
+            CanvasToPixel({v.rect.x + v.rect.width * 0.5f, v.rect.y + v.rect.height * 0.5f});
+        if (SelectableAt(centre) == own) centres.push_back(centre);
+    });
+    return centres;
+}
+
+std::vector<Vec2> PressableWidgetCentres() {
+    World* world = World::Current();
+    if (world == nullptr) return {};
+    return world->System<UiSystem>().PressableCentres();
+}
+
 std::optional<Vec2> LocateWidget(std::string_view name) {
     World* world = World::Current();
     if (world == nullptr) return std::nullopt;

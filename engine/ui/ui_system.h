@@ -43,6 +43,9 @@ class UiSystem : public WorldSystem {
     Selectable* SelectableAt(Vec2 pixel) const;
     // Centre in screen pixels of the first active widget object with that name.
     std::optional<Vec2> Locate(std::string_view name) const;
+    // Centres in screen pixels of every widget a press at its centre would reach now: shown,
+    // interactable, and not covered there by another graphic (random-input runs aim at them).
+    std::vector<Vec2> PressableCentres() const;
 
   private:
     struct Visit {
@@ -65,5 +68,7 @@ class UiSystem : public WorldSystem {
 // The centre of an active widget by object name, in screen pixels, in the current world; for
 // scripted taps (the headless script player's "tap <name>").
 std::optional<Vec2> LocateWidget(std::string_view name);
+// UiSystem::PressableCentres of the current world; empty without one.
+std::vector<Vec2> PressableWidgetCentres();
 
 }  // namespace eng::ui
