@@ -22,6 +22,7 @@ def check(ok, what):
                  json.dumps({k: report.get(k) for k in ("runs", "victories", "defeats",
                              "continues", "claims", "sceneLoads", "errors")}))
 check(report["errors"] == [], "error lines")
+check(report["missingSprites"] == [], "sprites the scene asked for and could not find")
 check(report["continues"] >= 1, "no defeat was continued")
 check(report["defeats"] > report["continues"], "no defeat went back to the menu")
 check(report["victories"] >= 3 and report["claims"] >= 1, "too few victories or claims")
