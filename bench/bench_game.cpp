@@ -157,10 +157,16 @@ void BM_GameFrameSpread(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Heap allocations of the frames themselves (not the upkeep) over 600 steady frames.
+// Heap allocations of the frames themselves (not the upkeep) over 600 steady frames, after 1,200
+// frames of warm-up.
 void BM_GameFrameAllocations(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, 1000);
     if (!scene) return;
+    // The pools grow until deaths and their splats come and go at a steady rate.
+    for (int i = 0; i < 1200; ++i) {
+        scene->Maintain();
+        scene->Frame();
+    }
     uint64_t allocations = 0;
     int frames = 0;
     for (auto _ : state) {
