@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/startup.h"
@@ -15,6 +18,8 @@
 #include "bench/stress_scene.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/desktop/desktop_window.h"
+#include "engine/render/gl.h"
 #include "scene/game_scene.h"
 
 namespace {
@@ -31,19 +36,22 @@ double Seconds(Clock::duration d) {
 // handlers would tear its world down.
 bench::StressScene* cached = nullptr;
 int cachedEnemies = -1;
+bool cachedGpu = false;
 
 void DropScene() {
     delete cached;
     cached = nullptr;
 }
 
-bench::StressScene* Scene(benchmark::State& state, int enemies) {
-    if (!cached || cachedEnemies != enemies) {
+bench::StressScene* Scene(benchmark::State& state, int enemies, bool gpu = false) {
+    if (!cached || cachedEnemies != enemies || cachedGpu != gpu) {
         DropScene();
         bench::StressLoad load;
         load.enemies = enemies;
+        load.gpu = gpu;
         cached = new bench::StressScene(load);
         cachedEnemies = enemies;
+        cachedGpu = gpu;
     }
     if (!cached->Ok()) {
         state.SkipWithError(cached->Error().c_str());
@@ -133,27 +141,43 @@ void BM_GameLogicVsRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_GameLogicVsRaw)->Unit(benchmark::kMillisecond);
 
-// 3,000 frames of the 1,000-enemy scene: the median, the 99th percentile and their ratio.
+// The thread's own CPU time: what the frame cost without the time other processes took the
+// core away, which a loaded machine adds to the wall-clock tail.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+// 3,000 frames of the 1,000-enemy scene: the median, the 99th percentile and their ratio, by
+// the wall clock and by the thread's CPU time.
 void BM_GameFrameSpread(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, 1000);
     if (!scene) return;
-    std::vector<double> times;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
-        times.clear();
+        wall.clear();
+        cpu.clear();
         for (int i = 0; i < 3000; ++i) {
             scene->Maintain();
+            const double c0 = ThreadCpuMs();
             const auto t0 = Clock::now();
             scene->Frame();
-            times.push_back(1e3 * Seconds(Clock::now() - t0));
+            wall.push_back(1e3 * Seconds(Clock::now() - t0));
+            cpu.push_back(ThreadCpuMs() - c0);
         }
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    const double p99 = times[times.size() * 99 / 100];
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["max_ms"] = times.back();
-    state.counters["p99_over_median"] = p99 / median;
+    auto report = [&state](std::vector<double>& times, const std::string& prefix) {
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        const double p99 = times[times.size() * 99 / 100];
+        state.counters[prefix + "median_ms"] = median;
+        state.counters[prefix + "p99_ms"] = p99;
+        state.counters[prefix + "max_ms"] = times.back();
+        state.counters[prefix + "p99_over_median"] = p99 / median;
+    };
+    report(wall, "");
+    report(cpu, "cpu_");
 }
 BENCHMARK(BM_GameFrameSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -182,6 +206,38 @@ void BM_GameFrameAllocations(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_GameFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// SDL's offscreen driver gives a GL context without a screen, where there is one.
+eng::DesktopWindow* OffscreenWindow() {
+    static std::unique_ptr<eng::DesktopWindow> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        eng::WindowOptions options;
+        options.size = {540, 960};
+        options.vsync = false;
+        return eng::DesktopWindow::Open(options);
+    }();
+    return window.get();
+}
+
+// The drawn frame through GL: the whole frame, the upload and draw calls included, ended with
+// glFinish so the GPU's share is in the time.
+void BM_GameFrameGpu(benchmark::State& state) {
+    if (!OffscreenWindow()) {
+        state.SkipWithError("no GL context from SDL's offscreen driver");
+        return;
+    }
+    bench::StressScene* scene = Scene(state, 1000, true);
+    if (!scene) return;
+    for (auto _ : state) {
+        scene->Maintain();
+        const auto t0 = Clock::now();
+        scene->Frame();
+        glFinish();
+        state.SetIterationTime(Seconds(Clock::now() - t0));
+    }
+    ReportLoad(state, *scene);
+}
+BENCHMARK(BM_GameFrameGpu)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Back to the menu from a full run: the scene reload (LoadScene, then the frame that performs
 // it) and the next frame, with every image already loaded.

@@ -63,6 +63,7 @@ StressScene::StressScene(StressLoad load) : load_(load) {
 
 StressScene::~StressScene() {
     SCR_EnemySpawner::Enemies.clear();
+    if (load_.gpu) world_->System<eng::RenderSystem>().GetRenderer().ReleaseGpu();
     world_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
@@ -70,6 +71,7 @@ StressScene::~StressScene() {
 
 void StressScene::Start() {
     world_ = std::make_unique<eng::World>();
+    world_->System<eng::RenderSystem>().UseGpu(load_.gpu);
     dataDir_ = TempDataDir();
     app::Options options;
     options.headless = true;

@@ -28,6 +28,9 @@ struct StressLoad {
     int survivors = 16;
     int bullets = 500;
     int coins = 100;
+    // Draw through GL as well; needs a current GL context (the offscreen window in the
+    // benchmarks).
+    bool gpu = false;
 };
 
 class StressScene {

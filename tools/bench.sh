@@ -16,11 +16,12 @@ trap 'rm -rf "$out"' EXIT
 bench=build/release/bench/dusk_bench
 
 echo "== first start in a fresh process"
+# The game's own log lines go to a file; they would bury the benchmark table.
 "$bench" --benchmark_filter='^BM_GameStart' --benchmark_format=console \
-    --benchmark_out="$out/start.json" --benchmark_out_format=json
+    --benchmark_out="$out/start.json" --benchmark_out_format=json 2>"$out/start.log"
 echo "== stress scene"
 "$bench" --benchmark_filter='^BM_Game' --benchmark_format=console \
-    --benchmark_out="$out/game.json" --benchmark_out_format=json
+    --benchmark_out="$out/game.json" --benchmark_out_format=json 2>"$out/game.log"
 echo "== start-up of the program"
 bash bench/startup_time.sh | tee "$out/scripts.txt"
 echo "== memory growth"
@@ -59,6 +60,10 @@ row("logic / raw loop", g("BM_GameLogicVsRaw", "ratio"), "x", "< 2")
 row("frame median over 3,000 frames", g("BM_GameFrameSpread", "median_ms"), "ms")
 row("frame 99th percentile", g("BM_GameFrameSpread", "p99_ms"), "ms")
 row("p99 / median", g("BM_GameFrameSpread", "p99_over_median"), "x", "< 2")
+row("frame median, thread CPU time", g("BM_GameFrameSpread", "cpu_median_ms"), "ms")
+row("frame 99th percentile, thread CPU time", g("BM_GameFrameSpread", "cpu_p99_ms"), "ms")
+row("p99 / median, thread CPU time", g("BM_GameFrameSpread", "cpu_p99_over_median"), "x", "< 2")
+row("drawn frame through GL (offscreen, glFinish), 1,000", g("BM_GameFrameGpu", "real_time"), "ms")
 row("heap allocations per steady frame", g("BM_GameFrameAllocations", "allocs_per_frame"), "", "0")
 row("scene reload from the full run (LoadScene + 2 frames)", g("BM_GameSceneReload", "from_run_ms"), "ms", "< 50")
 reload = g("BM_GameSceneReload", "real_time")
