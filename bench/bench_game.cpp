@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/startup.h"
@@ -58,6 +59,15 @@ bench::StressScene* Scene(benchmark::State& state, int enemies, bool gpu = false
         return nullptr;
     }
     return cached;
+}
+
+// The pools grow until deaths, hits and their splats come and go at a steady rate: the spread
+// and the allocations are measured after that.
+void Settle(bench::StressScene& scene) {
+    while (scene.FramesRun() < 1500) {
+        scene.Maintain();
+        scene.Frame();
+    }
 }
 
 void ReportLoad(benchmark::State& state, bench::StressScene& scene) {
@@ -154,19 +164,32 @@ double ThreadCpuMs() {
 void BM_GameFrameSpread(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, 1000);
     if (!scene) return;
+    Settle(*scene);
     std::vector<double> wall, cpu;
+    std::vector<std::pair<double, uint64_t>> allocations;  // CPU time and allocations
     for (auto _ : state) {
         wall.clear();
         cpu.clear();
         for (int i = 0; i < 3000; ++i) {
             scene->Maintain();
+            const uint64_t a0 = bench::AllocationCount();
             const double c0 = ThreadCpuMs();
             const auto t0 = Clock::now();
             scene->Frame();
             wall.push_back(1e3 * Seconds(Clock::now() - t0));
             cpu.push_back(ThreadCpuMs() - c0);
+            allocations.emplace_back(cpu.back(), bench::AllocationCount() - a0);
         }
     }
+    // What the slowest frames do more of: their allocations against those of the median frame.
+    std::sort(allocations.begin(), allocations.end());
+    const size_t tail = allocations.size() / 100;
+    double tailAllocations = 0;
+    for (size_t i = allocations.size() - tail; i < allocations.size(); ++i)
+        tailAllocations += static_cast<double>(allocations[i].second);
+    state.counters["p99_frames_allocs"] = tailAllocations / static_cast<double>(tail);
+    state.counters["median_time_frame_allocs"] =
+        static_cast<double>(allocations[allocations.size() / 2].second);
     auto report = [&state](std::vector<double>& times, const std::string& prefix) {
         std::sort(times.begin(), times.end());
         const double median = times[times.size() / 2];
@@ -181,16 +204,11 @@ void BM_GameFrameSpread(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Heap allocations of the frames themselves (not the upkeep) over 600 steady frames, after 1,200
-// frames of warm-up.
+// Heap allocations of the frames themselves (not the upkeep) over 600 steady frames.
 void BM_GameFrameAllocations(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, 1000);
     if (!scene) return;
-    // The pools grow until deaths and their splats come and go at a steady rate.
-    for (int i = 0; i < 1200; ++i) {
-        scene->Maintain();
-        scene->Frame();
-    }
+    Settle(*scene);
     uint64_t allocations = 0;
     int frames = 0;
     for (auto _ : state) {

@@ -128,6 +128,7 @@ void StressScene::FillSquad() {
 
 void StressScene::Frame() {
     world_->Frame(kDt);
+    ++framesRun_;
 }
 
 void StressScene::DrawOnly() {

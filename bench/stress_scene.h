@@ -45,6 +45,8 @@ class StressScene {
     const std::string& Error() const { return error_; }
 
     void Frame();
+    // Frames run since the run began, the warm-up included.
+    int FramesRun() const { return framesRun_; }
     // The render system's CPU build of the current frame, on its own.
     void DrawOnly();
     void Maintain();
@@ -73,6 +75,7 @@ class StressScene {
     float fieldRadius_ = 30;
     unsigned rng_ = 12345;
     int nextKind_ = 0;
+    int framesRun_ = 0;
     bool ok_ = false;
 };
 
