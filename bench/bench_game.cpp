@@ -74,6 +74,7 @@ void ReportLoad(benchmark::State& state, bench::StressScene& scene) {
     state.counters["enemies"] = scene.LiveEnemies();
     state.counters["bullets"] = scene.LiveBullets();
     state.counters["squad"] = scene.Squad();
+    state.counters["objects"] = static_cast<double>(scene.World().ObjectCount());
 }
 
 // A whole frame (game logic, physics and the render system's CPU build) timed on its own; the
