@@ -17,7 +17,7 @@ for ((i = 0; i < runs; i++)); do
     end=$(date +%s%N)
     times+=($(((end - start) / 1000000)))
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
 echo "startup_first_ms ${times[0]}"
 echo "startup_best_ms ${sorted[0]}"
 echo "startup_median_ms ${sorted[$((runs / 2))]}"
