@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "engine/core/world.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/collider.h"
@@ -21,6 +22,10 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+}
+
+uint64_t bench::AllocationCount() {
+    return g_allocations.load(std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size) {

@@ -196,8 +196,10 @@ const eng::Prefab& BloodBurstTemplate() {
     static const eng::Prefab prefab{"BloodBurst", [](eng::GameObject& root) {
                                         root.GetTransform().SetLocalEulerAngles(kFlat);
                                         AddSprite(root, nullptr, kLayerBodyPart);
-                                        root.AddComponent<OneShotFrames>()->frames =
+                                        // Listed once, not at every death's fresh copy.
+                                        static const std::vector<const eng::Sprite*> frames =
                                             Frames("Sprites/Effects/BloodBurst");
+                                        root.AddComponent<OneShotFrames>()->frames = frames;
                                     }};
     return prefab;
 }

@@ -125,9 +125,13 @@ const eng::Prefab& BulletHitTemplate() {
             AddSprite(root, nullptr, kLayerBodyPart);
             root.AddComponent<eng::Animator>(HitController());
             auto* fade = root.AddComponent<SCR_AutoFade>();
-            fade->delay = static_cast<float>(Frames("Sprites/Effects/BloodStream").size()) /
-                              static_cast<float>(kHitFps) +
-                          kHitLife;
+            // Read once: every bullet hit makes a fresh copy, and listing the folder each
+            // time cost a directory scan per hit.
+            static const float life =
+                static_cast<float>(Frames("Sprites/Effects/BloodStream").size()) /
+                    static_cast<float>(kHitFps) +
+                kHitLife;
+            fade->delay = life;
             fade->completeAction = AutoFadeCompleteAction::DESTROY;
         }};
     return prefab;

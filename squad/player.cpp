@@ -114,14 +114,16 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
     float limit = range;
     for (const eng::Ref<eng::GameObject>& ref : SCR_EnemySpawner::Enemies) {
         eng::GameObject* object = ref.Get();
-        const SCR_Enemy* enemy = object ? object->GetComponent<SCR_Enemy>() : nullptr;
-        if (!enemy || !enemy->IsTargetable()) continue;
+        if (!object) continue;
         const float d =
             glm::distance(self, TavrinHelp::Helper::ToXZ(object->GetTransform().Position()));
-        if (d < limit) {
-            best = object;
-            limit = d;
-        }
+        // The distance first: the component look-up is the dear part, and every gun of the
+        // squad runs this search over every enemy each frame.
+        if (d >= limit) continue;
+        const SCR_Enemy* enemy = object->GetComponent<SCR_Enemy>();
+        if (!enemy || !enemy->IsTargetable()) continue;
+        best = object;
+        limit = d;
     }
     return best;
 }

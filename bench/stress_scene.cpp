@@ -1,0 +1,227 @@
+#include "bench/stress_scene.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/startup.h"
+#include "core/gameplay.h"
+#include "core/pool.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_spawner.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/scene_render/render_system.h"
+#include "scene/weapon_templates.h"
+#include "scene/world_templates.h"
+#include "squad/player.h"
+#include "squad/player_sub_spawner.h"
+#include "ui/progress_bar.h"
+#include "ui/ui_director.h"
+#include "ui/ui_play.h"
+#include "weapons/bullet.h"
+#include "world/coin_spawner.h"
+
+namespace bench {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+// Enemies closer than this to the leader go back to the edge before they can strike the squad;
+// the guns reach 7.5 units, so the band in between is where they are shot.
+constexpr float kSquadClearance = 4.0f;
+constexpr float kBombClearance = 11.0f;
+constexpr float kSquadSpacing = 0.7f;
+// A run's kill target that no benchmark reaches, so the run is never won.
+constexpr int kEndlessTarget = 1 << 30;
+
+int CountActive(const eng::Prefab& prefab) {
+    int n = 0;
+    for (const auto& ref : SCR_Pool::GetObjectList(prefab))
+        if (const eng::GameObject* o = ref.Get(); o && o->ActiveSelf()) ++n;
+    return n;
+}
+
+eng::Vec3 LeaderPosition() {
+    const SCR_Player* leader = SCR_Player::Instance();
+    return leader ? leader->GetTransform().Position() : eng::Vec3(0);
+}
+
+}  // namespace
+
+std::string TempDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dusk-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path().string();
+    return pattern;
+}
+
+StressScene::StressScene(StressLoad load) : load_(load) {
+    fieldRadius_ = 30.0f * std::sqrt(static_cast<float>(load_.enemies) / 1000.0f);
+    fieldRadius_ = std::max(fieldRadius_, kBombClearance + 4);
+    Start();
+}
+
+StressScene::~StressScene() {
+    SCR_EnemySpawner::Enemies.clear();
+    if (load_.gpu) world_->System<eng::RenderSystem>().GetRenderer().ReleaseGpu();
+    world_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+void StressScene::Start() {
+    world_ = std::make_unique<eng::World>();
+    world_->System<eng::RenderSystem>().UseGpu(load_.gpu);
+    dataDir_ = TempDataDir();
+    app::Options options;
+    options.headless = true;
+    options.seed = 1;
+    options.dataDir = dataDir_;
+    eng::Input::SetScreenSize(options.windowWidth, options.windowHeight);
+    if (!app::StartGame(*world_, options)) {
+        error_ = "the game did not start";
+        return;
+    }
+    for (int i = 0; i < 30; ++i)
+        world_->Frame(kDt);
+    SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
+    for (int i = 0; i < 30; ++i)
+        world_->Frame(kDt);
+    if (SCR_Gameplay::State != GameState::PLAYING) {
+        error_ = "the run did not start";
+        return;
+    }
+    if (SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance()) {
+        if (SCR_ProgressBar* bar = spawner->progressBar.Get()) bar->Spawn(kEndlessTarget);
+        spawner->targetEnemies = kEndlessTarget;
+    }
+    FillSquad();
+    if (Squad() != load_.survivors) {
+        error_ = "the squad has " + std::to_string(Squad()) + " survivors";
+        return;
+    }
+    Maintain();
+    // The guns fly in and the first hits and deaths play out before anything is measured.
+    for (int i = 0; i < 120; ++i) {
+        Frame();
+        Maintain();
+    }
+    ok_ = SCR_Gameplay::State == GameState::PLAYING && Squad() == load_.survivors;
+    if (!ok_)
+        error_ = "the run did not hold: state " + std::string(GameStateName(SCR_Gameplay::State)) +
+                 ", squad " + std::to_string(Squad());
+}
+
+void StressScene::FillSquad() {
+    SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance();
+    SCR_Player* leader = SCR_Player::Instance();
+    if (!squad || !leader) return;
+    const eng::Vec3 at = leader->GetTransform().Position();
+    // A 4 x 4 block around the leader.
+    for (int i = 1; i < load_.survivors; ++i) {
+        const float dx = static_cast<float>(i % 4) - 1.5f;
+        const float dz = static_cast<float>(i / 4) - 1.5f;
+        SCR_Player* p = squad->Spawn(at + eng::Vec3(dx, 0, dz) * kSquadSpacing, false);
+        if (p) squad->AddFollower(p, leader);
+    }
+}
+
+void StressScene::Frame() {
+    world_->Frame(kDt);
+    ++framesRun_;
+}
+
+void StressScene::DrawOnly() {
+    world_->System<eng::RenderSystem>().Draw();
+}
+
+void StressScene::Maintain() {
+    // The spawner's own timed groups would pile up on top of the fixed load.
+    if (SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance())
+        spawner->spawnEnemyCooldown = 1e9f;
+    KeepEnemiesOff();
+    TopUpEnemies();
+    TopUpBullets();
+    CapCoins();
+}
+
+eng::Vec3 StressScene::RingPoint(float inner, float outer) {
+    auto uniform = [this] {
+        rng_ = rng_ * 1664525u + 1013904223u;
+        return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+    };
+    const float a = uniform() * 6.2831853f;
+    // Uniform over the ring's area.
+    const float r = std::sqrt(inner * inner + uniform() * (outer * outer - inner * inner));
+    const eng::Vec3 c = LeaderPosition();
+    return {c.x + r * std::cos(a), 0, c.z + r * std::sin(a)};
+}
+
+int StressScene::LiveEnemies() const {
+    int n = 0;
+    for (const auto& ref : SCR_EnemySpawner::Enemies)
+        if (const eng::GameObject* o = ref.Get(); o && o->ActiveSelf()) ++n;
+    return n;
+}
+
+int StressScene::LiveBullets() const {
+    return CountActive(game::BulletTemplate());
+}
+
+int StressScene::Squad() const {
+    const SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance();
+    return squad ? static_cast<int>(squad->players.size()) : 0;
+}
+
+void StressScene::TopUpEnemies() {
+    SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance();
+    if (!spawner) return;
+    for (int n = LiveEnemies(); n < load_.enemies; ++n) {
+        const auto kind = static_cast<EnemyType>(nextKind_);
+        nextKind_ = (nextKind_ + 1) % 4;
+        // Bomb zombies stand, and arm when the leader comes within 10 units.
+        const float inner = kind == EnemyType::ZOMBIE_BOMB ? kBombClearance : kSquadClearance + 4;
+        spawner->SpawnEnemy(kind, RingPoint(inner, fieldRadius_));
+    }
+}
+
+void StressScene::KeepEnemiesOff() {
+    const eng::Vec3 c = LeaderPosition();
+    for (const auto& ref : SCR_EnemySpawner::Enemies) {
+        eng::GameObject* o = ref.Get();
+        if (!o || !o->ActiveSelf()) continue;
+        const SCR_Enemy* enemy = o->GetComponent<SCR_Enemy>();
+        if (!enemy || enemy->state == EnemyState::DIE) continue;
+        const eng::Vec3 p = o->GetTransform().Position();
+        const float dx = p.x - c.x, dz = p.z - c.z;
+        if (dx * dx + dz * dz < kSquadClearance * kSquadClearance)
+            o->GetTransform().SetPosition(RingPoint(fieldRadius_ - 2, fieldRadius_));
+    }
+}
+
+void StressScene::TopUpBullets() {
+    const eng::Vec3 c = LeaderPosition();
+    const float w = 0.45f * SCR_Gameplay::SCREEN_WIDTH, h = 0.45f * SCR_Gameplay::SCREEN_HEIGHT;
+    for (int n = LiveBullets(); n < load_.bullets; ++n) {
+        eng::GameObject* o = SCR_Pool::GetFreeObject(game::BulletTemplate());
+        auto* bullet = o->GetComponent<SCR_Bullet>();
+        if (!bullet) continue;
+        const eng::Vec3 ring = RingPoint(0, 1) - c;
+        bullet->SetPosition({c.x + ring.x * w, 0, c.z + ring.z * h});
+        bullet->SetTarget(static_cast<float>(rng_ % 360));
+    }
+}
+
+void StressScene::CapCoins() {
+    int shown = 0;
+    for (const auto& ref : SCR_Pool::GetObjectList(game::CoinTemplate())) {
+        eng::GameObject* o = ref.Get();
+        if (!o || !o->ActiveSelf()) continue;
+        if (++shown > load_.coins) o->SetActive(false);
+    }
+    SCR_CoinSpawner* coins = SCR_CoinSpawner::Instance();
+    for (; coins && shown < load_.coins; ++shown)
+        coins->SpawnCoin(RingPoint(2, kSquadClearance + 6));
+}
+
+}  // namespace bench

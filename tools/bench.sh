@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the release preset and prints the full-game benchmarks as one table: the stress
+# scene's frame, its growth with the enemy count, the raw-loop ratio, the frame spread, the
+# allocations per frame, scene reload and start-up, memory growth over a long autopilot run,
+# and callgrind's instruction count. About three minutes. See docs/benchmarks.md.
+# Usage: bash tools/bench.sh [--no-callgrind]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+callgrind=1
+[[ "${1:-}" == "--no-callgrind" ]] && callgrind=0
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target dusk_bench duskpatrol >/dev/null
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+bench=build/release/bench/dusk_bench
+
+echo "== first start in a fresh process"
+# The game's own log lines go to a file; they would bury the benchmark table.
+"$bench" --benchmark_filter='^BM_GameStart' --benchmark_format=console \
+    --benchmark_out="$out/start.json" --benchmark_out_format=json 2>"$out/start.log"
+echo "== stress scene"
+"$bench" --benchmark_filter='^BM_Game' --benchmark_format=console \
+    --benchmark_out="$out/game.json" --benchmark_out_format=json 2>"$out/game.log"
+echo "== start-up of the program"
+bash bench/startup_time.sh | tee "$out/scripts.txt"
+echo "== memory growth"
+bash bench/memory_growth.sh | tee -a "$out/scripts.txt"
+if ((callgrind)); then
+    echo "== callgrind"
+    bash bench/callgrind.sh | tee -a "$out/scripts.txt"
+fi
+
+python3 - "$out" <<'PY'
+import json, sys
+out = sys.argv[1]
+runs = {}
+for name in ("game", "start"):
+    for b in json.load(open(f"{out}/{name}.json"))["benchmarks"]:
+        runs[(name, b["name"].split("/")[0] + ("/" + b["name"].split("/")[1] if b["name"].startswith("BM_GameFrame/") else ""))] = b
+scripts = dict(line.split() for line in open(f"{out}/scripts.txt") if len(line.split()) == 2)
+
+def g(name, key, run="game"):
+    b = runs.get((run, name))
+    return b.get(key) if b else None
+
+rows = []
+def row(what, value, unit, aim=""):
+    if value is None: value = "n/a"
+    elif isinstance(value, float): value = f"{value:.3g}" if value < 100 else f"{value:.0f}"
+    rows.append((what, str(value), unit, aim))
+
+row("frame, 1,000 enemies (logic + physics + draw build)", g("BM_GameFrame/1000", "frame_ms"), "ms")
+row("  of which game logic and physics", g("BM_GameFrame/1000", "logic_ms"), "ms")
+row("  of which the render system's CPU build", g("BM_GameFrame/1000", "draw_ms"), "ms")
+for n in (250, 500, 1000, 2000, 4000):
+    row(f"frame, {n} enemies", g(f"BM_GameFrame/{n}", "frame_ms"), "ms")
+row("raw loop, same arithmetic, 1,000 enemies", g("BM_GameLogicVsRaw", "raw_ms"), "ms")
+row("logic / raw loop", g("BM_GameLogicVsRaw", "ratio"), "x", "< 2")
+row("frame median over 3,000 frames", g("BM_GameFrameSpread", "median_ms"), "ms")
+row("frame 99th percentile", g("BM_GameFrameSpread", "p99_ms"), "ms")
+row("p99 / median", g("BM_GameFrameSpread", "p99_over_median"), "x", "< 2")
+row("frame median, thread CPU time", g("BM_GameFrameSpread", "cpu_median_ms"), "ms")
+row("frame 99th percentile, thread CPU time", g("BM_GameFrameSpread", "cpu_p99_ms"), "ms")
+row("p99 / median, thread CPU time", g("BM_GameFrameSpread", "cpu_p99_over_median"), "x", "< 2")
+row("drawn frame through GL (offscreen, glFinish), 1,000", g("BM_GameFrameGpu", "real_time"), "ms")
+row("heap allocations per steady frame", g("BM_GameFrameAllocations", "allocs_per_frame"), "", "0")
+row("scene reload from the full run (LoadScene + 2 frames)", g("BM_GameSceneReload", "from_run_ms"), "ms", "< 50")
+reload = g("BM_GameSceneReload", "real_time")
+row("scene reload, mean of 20", reload, "ms", "< 50")
+row("first start in process (StartGame + frame, cold images)", g("BM_GameStart", "first_ms", "start"), "ms")
+row("later starts in process (images cached)", g("BM_GameStart", "real_time", "start"), "ms")
+row("program start to first frame, median", scripts.get("startup_median_ms"), "ms", "< 1000")
+for key, what in (("peak_rss_5min_kb", "peak RSS after 5 min autopilot"),
+                  ("peak_rss_30min_kb", "peak RSS after 30 min autopilot")):
+    row(what, scripts.get(key), "KiB")
+row("peak RSS growth 5 -> 30 min", scripts.get("peak_rss_growth_percent"), "%", "< 10")
+for key, what in (("callgrind_ir_run1", "callgrind Ir, 60 s autopilot, run 1"),
+                  ("callgrind_ir_run2", "callgrind Ir, 60 s autopilot, run 2"),
+                  ("callgrind_ir_drift", "callgrind Ir drift")):
+    if key in scripts: row(what, scripts[key], "Ir")
+
+w = max(len(r[0]) for r in rows)
+v = max(len(r[1]) for r in rows)
+print()
+print(f"{'measure':<{w}}  {'value':>{v}}  unit  aim")
+print("-" * (w + v + 16))
+for what, value, unit, aim in rows:
+    print(f"{what:<{w}}  {value:>{v}}  {unit:<4}  {aim}")
+PY
