@@ -7,6 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/startup.h"
+#include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -34,6 +35,11 @@ std::optional<eng::ScriptPlayer> LoadScript(const std::string& path, std::string
     return eng::ScriptPlayer(std::move(*events));
 }
 
+// Whether a --single-run game has come to its end.
+bool RunOver(const Options& options) {
+    return options.singleRun && SCR_Gameplay::victories + SCR_Gameplay::defeats > 0;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -56,16 +62,22 @@ int RunHeadless(const Options& options) {
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
     std::optional<autopilot::Autopilot> pilot;
     if (options.autopilot) pilot.emplace(options.seed.value_or(1));
+    if (pilot && options.singleRun) pilot->DeclineContinues();
+    // The first run's start, for its length in the report (the menu before it is not play).
+    std::optional<double> runStart;
     const auto wallStart = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < frames && !WonEnough(options); ++i) {
+    for (uint64_t i = 0; i < frames && !WonEnough(options) && !RunOver(options); ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
         if (pilot) pilot->Feed(eng::Time::UnscaledNow());
         world.Frame(kVirtualFrame);
+        if (!runStart && SCR_Gameplay::runs > 0) runStart = eng::Time::UnscaledNow();
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    return WriteReport(options, wall) ? 0 : 1;
+    nlohmann::json extra = nlohmann::json::object();
+    extra["runSeconds"] = runStart ? eng::Time::UnscaledNow() - *runStart : 0.0;
+    return WriteReport(options, wall, extra) ? 0 : 1;
 }
 
 }  // namespace app
