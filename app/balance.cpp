@@ -183,10 +183,13 @@ int RunBalance(const Options& options, const std::string& program) {
     std::vector<Job> jobs;
     for (int level = 1; level <= options.balanceLevels; ++level)
         for (int run = 0; run < options.balanceRuns; ++run) {
-            const uint64_t seed = static_cast<uint64_t>(level) * 1000u +
-                                  static_cast<uint64_t>(run) + 1u + options.seed.value_or(0);
-            jobs.push_back(
-                {level, seed, scratch / ("L" + std::to_string(level) + "-" + std::to_string(run))});
+            // Every row replays the same seeds, so the differences between rows come from the
+            // table rather than from the draws (nearby seeds play alike, so a row of its own
+            // seeds can stand out by luck).
+            const uint64_t seed = static_cast<uint64_t>(run) + 1u + options.seed.value_or(0);
+            char name[32];
+            std::snprintf(name, sizeof name, "L%d-%d", level, run);
+            jobs.push_back({level, seed, scratch / name});
         }
     const bool ok = RunAll(program, options, jobs);
     const std::vector<BalanceRow> rows = Collect(options, jobs);
