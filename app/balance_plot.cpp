@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/render/screenshot.h"
 
@@ -30,12 +32,29 @@ constexpr Colour kAxis{60, 60, 60};
 // One colour per panel: win rate, run length, coins per run.
 constexpr std::array<Colour, kPanels> kSeries{{{200, 60, 50}, {50, 110, 190}, {220, 160, 30}}};
 
-// Digits 0-9 and '%' and 's' as 3x5 bitmaps, one row per three bits, top row first.
-constexpr std::array<uint16_t, 12> kGlyphs = {
-    0x7B6F, 0x2C97, 0x73E7, 0x72CF, 0x5BC9, 0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF,
-    0x52A5,  // %
-    0x388E,  // s
+// A 3x5 dot font for the labels: each glyph is five rows of three dots, top row first.
+struct Glyph {
+    char ch;
+    const char* dots;
 };
+constexpr std::array<Glyph, 28> kGlyphs = {{
+    {'0', "111101101101111"}, {'1', "010110010010111"}, {'2', "111001111100111"},
+    {'3', "111001011001111"}, {'4', "101101111001001"}, {'5', "111100111001111"},
+    {'6', "111100111101111"}, {'7', "111001010010010"}, {'8', "111101111101111"},
+    {'9', "111101111001111"}, {'%', "101001010100101"}, {'A', "010101111101101"},
+    {'C', "011100100100011"}, {'E', "111100110100111"}, {'G', "011100101101011"},
+    {'H', "101101111101101"}, {'I', "111010010010111"}, {'L', "100100100100111"},
+    {'N', "110101101101101"}, {'O', "010101101101010"}, {'P', "110101110100100"},
+    {'R', "110101110101101"}, {'S', "011100010001110"}, {'T', "111010010010010"},
+    {'U', "101101101101111"}, {'V', "101101101101010"}, {'W', "101101111111101"},
+    {'s', "000011110011110"},
+}};
+
+const char* DotsOf(char ch) {
+    for (const Glyph& g : kGlyphs)
+        if (g.ch == ch) return g.dots;
+    return nullptr;  // a blank
+}
 
 class Canvas {
   public:
@@ -58,21 +77,14 @@ class Canvas {
         }
     }
 
-    // Text of digits, '%' and 's', `scale` pixels per glyph dot, left edge at x.
+    // Text in the dot font, `scale` pixels per dot, left edge at x; unknown characters are blank.
     void Text(int x, int y, const std::string& text, int scale, Colour c) {
         for (char ch : text) {
-            int glyph = -1;
-            if (ch >= '0' && ch <= '9') glyph = ch - '0';
-            if (ch == '%') glyph = 10;
-            if (ch == 's') glyph = 11;
-            if (glyph >= 0) {
-                const uint16_t bits = kGlyphs[static_cast<size_t>(glyph)];
-                for (int row = 0; row < 5; ++row)
-                    for (int col = 0; col < 3; ++col)
-                        if (bits & (1u << (14 - row * 3 - col)))
-                            Fill(x + col * scale, y + row * scale, x + (col + 1) * scale,
-                                 y + (row + 1) * scale, c);
-            }
+            if (const char* dots = DotsOf(ch))
+                for (int i = 0; i < 15; ++i)
+                    if (dots[i] == '1')
+                        Fill(x + (i % 3) * scale, y + (i / 3) * scale, x + (i % 3 + 1) * scale,
+                             y + (i / 3 + 1) * scale, c);
             x += 4 * scale;
         }
     }
@@ -107,7 +119,7 @@ double NiceTop(double value) {
 
 void DrawPanel(Canvas& canvas, int top, const std::vector<BalanceRow>& rows,
                const std::function<double(const BalanceRow&)>& value, double maxValue,
-               const std::string& unit, Colour colour) {
+               const std::string& unit, const std::string& title, Colour colour) {
     const int left = kMarginLeft;
     const int right = kWidth - kMarginRight;
     const int plotTop = top + kMarginTop;
@@ -123,6 +135,7 @@ void DrawPanel(Canvas& canvas, int top, const std::vector<BalanceRow>& rows,
     const std::string topLabel = std::to_string(static_cast<long long>(yTop)) + unit;
     canvas.Text(left - 8 - Canvas::TextWidth(topLabel, 2), plotTop - 5, topLabel, 2, kAxis);
     canvas.Text(left - 8 - Canvas::TextWidth("0", 2), bottom - 5, "0", 2, kAxis);
+    canvas.Text(right - Canvas::TextWidth(title, 3) - 8, plotTop + 8, title, 3, colour);
 
     const size_t n = rows.size();
     auto xOf = [&](size_t i) {
@@ -164,13 +177,13 @@ bool WriteBalancePlot(const std::string& path, const std::vector<BalanceRow>& ro
     }
     DrawPanel(
         canvas, 0, rows, [](const BalanceRow& r) { return 100.0 * r.WinRate(); }, 100.0, "%",
-        kSeries[0]);
+        "WIN RATE", kSeries[0]);
     DrawPanel(
         canvas, kPanelHeight, rows, [](const BalanceRow& r) { return r.runSeconds; }, longest, "s",
-        kSeries[1]);
+        "RUN LENGTH", kSeries[1]);
     DrawPanel(
         canvas, 2 * kPanelHeight, rows, [](const BalanceRow& r) { return r.coins; }, richest, "",
-        kSeries[2]);
+        "COINS PER RUN", kSeries[2]);
     return eng::SavePng(path, {kWidth, kPanelHeight * kPanels}, canvas.Pixels());
 }
 

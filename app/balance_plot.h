@@ -1,6 +1,6 @@
 #pragma once
 // The balance plot: win rate, run length and coins per run by level, three stacked panels drawn
-// into an RGBA buffer and saved as PNG. Each panel's axis carries its top value and the levels.
+// into an RGBA buffer and saved as PNG. Each panel carries its title, its top value and the levels.
 #include <string>
 #include <vector>
 
