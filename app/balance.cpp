@@ -155,6 +155,22 @@ fs::path TablePath(const Options& options) {
     return dir / "balance.md";
 }
 
+// What the table shows and how it was made, above it, with the plot.
+std::string Heading(const Options& options, const std::string& plotName) {
+    char text[640];
+    std::snprintf(text, sizeof text,
+                  "# Balance report\n\n"
+                  "`duskpatrol --balance %d %d`: the autopilot plays each difficulty row %d "
+                  "times, every run from a fresh store on that level and row, to its first "
+                  "victory or defeat (no continue; undecided after %.0f virtual seconds). Every "
+                  "row replays the same seeds. Run length is in virtual seconds from the start; "
+                  "coins are those held after the run.\n\n![Win rate, run length and coins per "
+                  "run by level](%s)\n\n",
+                  options.balanceLevels, options.balanceRuns, options.balanceRuns, kRunCap,
+                  plotName.c_str());
+    return text;
+}
+
 }  // namespace
 
 std::string BalanceTable(const std::vector<BalanceRow>& rows) {
@@ -195,9 +211,11 @@ int RunBalance(const Options& options, const std::string& program) {
     const std::vector<BalanceRow> rows = Collect(options, jobs);
     if (ok) fs::remove_all(scratch, ec);
 
-    const std::string table = BalanceTable(rows);
-    std::fputs(table.c_str(), stdout);
     const fs::path tablePath = TablePath(options);
+    fs::path plotPath = tablePath;
+    plotPath.replace_extension(".png");
+    const std::string table = Heading(options, plotPath.filename().string()) + BalanceTable(rows);
+    std::fputs(table.c_str(), stdout);
     if (tablePath.has_parent_path()) fs::create_directories(tablePath.parent_path(), ec);
     std::ofstream out(tablePath);
     out << table;
@@ -206,8 +224,6 @@ int RunBalance(const Options& options, const std::string& program) {
         eng::LogError("balance: cannot write " + tablePath.string());
         return 1;
     }
-    fs::path plotPath = tablePath;
-    plotPath.replace_extension(".png");
     if (!WriteBalancePlot(plotPath.string(), rows)) return 1;
     return ok ? 0 : 1;
 }
