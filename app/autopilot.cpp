@@ -187,7 +187,7 @@ void Autopilot::OnPlay(double now) {
 void Autopilot::OnGameOver(double now) {
     if (now - screenSince_ < screenLook_) return;
     const SCR_UIDirector* director = SCR_UIDirector::Instance();
-    const bool ready = director && ButtonReady(director->btnContinue);
+    const bool ready = !declineContinues_ && director && ButtonReady(director->btnContinue);
     if (!wantReward_) wantReward_ = ready && Chance(kContinueChance);
     if (*wantReward_ && ready && TapWidget("BtnContinue", now)) return;
     TapWidget("NoThanks", now);

@@ -30,6 +30,9 @@ class Autopilot {
     // One frame's worth of finger; `now` is the unscaled engine clock in seconds.
     void Feed(double now);
 
+    // From now on every game over is answered with no thanks, whatever the draw.
+    void DeclineContinues() { declineContinues_ = true; }
+
     // Swipes made in play since the start (for the report and tests).
     int Swipes() const { return swipes_; }
 
@@ -62,6 +65,7 @@ class Autopilot {
     float screenLook_ = 0;            // how long this screen is looked at before the first gesture
     std::optional<bool> wantReward_;  // the seeded choice for this result screen
     int swipes_ = 0;
+    bool declineContinues_ = false;
 };
 
 }  // namespace autopilot

@@ -8,6 +8,7 @@
 #include "app/autopilot.h"
 #include "app/monkey.h"
 #include "app/startup.h"
+#include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -36,6 +37,11 @@ std::optional<eng::ScriptPlayer> LoadScript(const std::string& path, std::string
     return eng::ScriptPlayer(std::move(*events));
 }
 
+// Whether a --single-run game has come to its end.
+bool RunOver(const Options& options) {
+    return options.singleRun && SCR_Gameplay::victories + SCR_Gameplay::defeats > 0;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -58,6 +64,7 @@ int RunHeadless(const Options& options) {
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
     std::optional<autopilot::Autopilot> pilot;
     if (options.autopilot) pilot.emplace(options.seed.value_or(1));
+    if (pilot && options.singleRun) pilot->DeclineContinues();
     std::optional<Monkey> monkey;
     const uint64_t seed = options.seed.value_or(1);
     if (options.monkey) {
@@ -69,13 +76,16 @@ int RunHeadless(const Options& options) {
     const char* checker = monkey ? "monkey" : pilot ? "autopilot" : nullptr;
     InvariantWatch watch;
     bool broken = false;
+    // The first run's start, for its length in the report (the menu before it is not play).
+    std::optional<double> runStart;
     const auto wallStart = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < frames && !broken && !WonEnough(options); ++i) {
+    for (uint64_t i = 0; i < frames && !broken && !WonEnough(options) && !RunOver(options); ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
         if (pilot) pilot->Feed(eng::Time::UnscaledNow());
         if (monkey) monkey->Feed();
         world.Frame(kVirtualFrame);
+        if (!runStart && SCR_Gameplay::runs > 0) runStart = eng::Time::UnscaledNow();
         if (monkey) monkey->NoteScreen(SCR_UIDirector::CurrentScreenName());
         if (!checker) continue;
         if (auto failure = CheckInvariants(watch)) {
@@ -88,7 +98,9 @@ int RunHeadless(const Options& options) {
     if (monkey) eng::LogMessage(monkey->Summary());
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const bool written = WriteReport(options, wall);
+    nlohmann::json extra = nlohmann::json::object();
+    extra["runSeconds"] = runStart ? eng::Time::UnscaledNow() - *runStart : 0.0;
+    const bool written = WriteReport(options, wall, extra);
     if (broken) return 3;
     return written ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #ifdef __EMSCRIPTEN__
 #include "app/web.h"
 #else
+#include "app/balance.h"
 #include "app/desktop.h"
 #endif
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     }
     return app::RunWeb(*options);
 #else
+    // The balance report plays its runs as copies of this program.
+    if (options->balanceLevels > 0) return app::RunBalance(*options, "/proc/self/exe");
     if (options->headless) return app::RunHeadless(*options);
     return app::RunDesktop(*options);
 #endif

@@ -42,7 +42,14 @@ struct Spec {
     bool takesValue;
     std::function<bool(Options&, const std::string&)> apply;
     const char* help;
+    bool takesTwo = false;  // the value is two words, passed joined by one blank
 };
+
+bool ParsePair(const std::string& text, int& a, int& b) {
+    const size_t blank = text.find(' ');
+    return blank != std::string::npos && ParseNumber(text.substr(0, blank), a) &&
+           ParseNumber(text.substr(blank + 1), b) && a > 0 && b > 0;
+}
 
 const std::map<std::string, Spec>& Specs() {
     static const std::map<std::string, Spec> specs = {
@@ -150,6 +157,21 @@ const std::map<std::string, Spec>& Specs() {
               return v == "victory" || v == "rewarded";
           },
           "NAME: start in a staged state for screenshots: victory or rewarded"}},
+        {"--single-run",
+         {false, [](Options& o, const std::string&) { return o.singleRun = true; },
+          "stop at the first victory or defeat; the autopilot never continues"}},
+        {"--balance",
+         {true,
+          [](Options& o, const std::string& v) {
+              return ParsePair(v, o.balanceLevels, o.balanceRuns);
+          },
+          "LEVELS RUNS: play every difficulty row up to LEVELS RUNS times with the autopilot and "
+          "write a table (--report, or balance.md in --data-dir) and a PNG plot next to it",
+          true}},
+        {"--jobs",
+         {true,
+          [](Options& o, const std::string& v) { return ParseNumber(v, o.jobs) && o.jobs > 0; },
+          "N: balance runs played at once (default: one per processor)"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},
@@ -175,6 +197,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             value = args[++i];
+            if (it->second.takesTwo) {
+                if (i + 1 >= args.size()) {
+                    *error = "option " + name + " needs two values";
+                    return std::nullopt;
+                }
+                value += " " + args[++i];
+            }
         }
         if (!it->second.apply(options, value)) {
             *error = "bad value '" + value + "' for " + name;

@@ -26,6 +26,13 @@ struct Options {
     bool analyticsFail = false;
     uint64_t monkey = 0;  // random pointer events to send, with invariant checks (headless)
     std::string stage;    // a named state to put the game in (screenshots)
+    // One run only: the autopilot declines to continue, and the game stops at the first victory
+    // or defeat (the balance report's child runs).
+    bool singleRun = false;
+    // The balance report: every difficulty row up to balanceLevels, balanceRuns times each.
+    int balanceLevels = 0;
+    int balanceRuns = 0;
+    int jobs = 0;  // balance runs played at once; 0: one per processor
 };
 
 // Parses argv; on a bad option returns nullopt and fills *error with a message for the user.

@@ -125,10 +125,12 @@ nlohmann::json BuildReport(double wallSeconds) {
     return report;
 }
 
-bool WriteReport(const Options& options, double wallSeconds) {
+bool WriteReport(const Options& options, double wallSeconds, const nlohmann::json& extra) {
     if (options.report.empty()) return true;
+    nlohmann::json report = BuildReport(wallSeconds);
+    report.update(extra);
     std::ofstream out(options.report);
-    out << BuildReport(wallSeconds).dump(2) << "\n";
+    out << report.dump(2) << "\n";
     if (!out) {
         eng::LogError("cannot write report " + options.report);
         return false;

@@ -20,7 +20,9 @@ void LoadDefaultFont();
 nlohmann::json BuildReport(double wallSeconds);
 // Whether --victories levels have been won, so the run may stop early.
 bool WonEnough(const Options& options);
-// Writes the JSON run report when --report asked for one. False if it cannot be written.
-bool WriteReport(const Options& options, double wallSeconds);
+// Writes the JSON run report when --report asked for one, with the fields of `extra` added.
+// False if it cannot be written.
+bool WriteReport(const Options& options, double wallSeconds,
+                 const nlohmann::json& extra = nlohmann::json::object());
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The whole loop as the autopilot plays it for 15 virtual minutes from a fresh data folder:
+# The whole loop as the autopilot plays it for 15 virtual minutes from a data folder that starts
+# on level 33 (the first levels are won nearly every time, so defeats are rare there):
 # defeats with and without a continue, victories with claimed bonuses, every return to the menu
 # a clean scene reload, and the analytics file holding one start per run and one end per result.
 set -euo pipefail
@@ -7,6 +8,18 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 seeds=(2 3)
+for seed in "${seeds[@]}"; do
+    # A moment on the menu creates the store; then it is moved on to level 33.
+    "$bin" --headless --seconds 0.1 --data-dir "$tmp/$seed" 2>/dev/null
+    python3 - "$tmp/$seed/prefs.sqlite3" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for key, value in (("savelevel", 33), ("savedifficult", 32)):
+    db.execute("delete from prefs where key = ?", (key,))
+    db.execute("insert into prefs (key, kind, int_value) values (?, 'int', ?)", (key, value))
+db.commit()
+PY
+done
 for seed in "${seeds[@]}"; do
     "$bin" --headless --autopilot --seed "$seed" --seconds 900 --data-dir "$tmp/$seed" \
         --report "$tmp/$seed.json" 2>"$tmp/$seed.log" &

@@ -1,0 +1,241 @@
+#include "app/balance.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "app/balance_plot.h"
+#include "data/difficult_manager.h"
+#include "data/progress.h"
+#include "engine/log/log.h"
+#include "engine/store/store.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Virtual seconds after which an undecided run is stopped; the longest rows take a few minutes.
+constexpr double kRunCap = 900.0;
+
+struct Job {
+    int level = 0;
+    uint64_t seed = 0;
+    fs::path dir;
+};
+
+fs::path ResourceRoot(const Options& options) {
+    return options.resources.empty() ? fs::path(DUSK_DEFAULT_RESOURCES)
+                                     : fs::path(options.resources);
+}
+
+// The kill target of every row of the difficulty table, in order.
+std::vector<int> KillTargets(const Options& options) {
+    std::vector<int> targets;
+    std::ifstream in(ResourceRoot(options) / "Datas/Difficults.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    if (table.is_discarded() || !table.contains("DIFFICULT")) return targets;
+    for (const nlohmann::json& row : table["DIFFICULT"])
+        targets.push_back(row.value("targetEnemies", 0));
+    return targets;
+}
+
+// A fresh store on the level and its row, as a player who has just won the level before has.
+bool SeedStore(const Job& job) {
+    std::error_code ec;
+    fs::create_directories(job.dir, ec);
+    std::unique_ptr<eng::PrefStore> store = eng::OpenSqlitePrefs(job.dir / eng::kPrefsFileName);
+    if (!store) return false;
+    store->SetInt(SCR_LevelManager::SAVE_LEVEL, job.level);
+    store->SetInt(SCR_DifficultManager::SAVE_DIFFICULT, job.level - 1);
+    return true;
+}
+
+pid_t Launch(const std::string& program, const Options& options, const Job& job) {
+    std::vector<std::string> args = {program,       "--headless",
+                                     "--autopilot", "--single-run",
+                                     "--seed",      std::to_string(job.seed),
+                                     "--seconds",   std::to_string(kRunCap),
+                                     "--data-dir",  job.dir.string(),
+                                     "--report",    (job.dir / "report.json").string()};
+    if (!options.resources.empty()) {
+        args.push_back("--resources");
+        args.push_back(options.resources);
+    }
+    const std::string log = (job.dir / "log.txt").string();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // The child: its own lines go to its folder, so the table stays readable.
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+// Runs every job, `jobs` at a time. False when a run could not be started or gave no report.
+bool RunAll(const std::string& program, const Options& options, const std::vector<Job>& all) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t width = options.jobs > 0 ? static_cast<size_t>(options.jobs) : cores;
+    std::map<pid_t, size_t> running;
+    size_t next = 0;
+    bool ok = true;
+    while (next < all.size() || !running.empty()) {
+        while (next < all.size() && running.size() < width) {
+            if (!SeedStore(all[next])) return false;
+            const pid_t pid = Launch(program, options, all[next]);
+            if (pid < 0) return false;
+            running[pid] = next++;
+        }
+        int status = 0;
+        const pid_t done = waitpid(-1, &status, 0);
+        if (done < 0) return false;
+        const auto it = running.find(done);
+        if (it == running.end()) continue;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            eng::LogError("balance: the run with seed " + std::to_string(all[it->second].seed) +
+                          " failed; see " + (all[it->second].dir / "log.txt").string());
+            ok = false;
+        }
+        running.erase(it);
+    }
+    return ok;
+}
+
+std::vector<BalanceRow> Collect(const Options& options, const std::vector<Job>& all) {
+    const std::vector<int> targets = KillTargets(options);
+    std::vector<BalanceRow> rows(static_cast<size_t>(options.balanceLevels));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].level = static_cast<int>(i) + 1;
+        // Past the table the last row stays in force.
+        if (!targets.empty()) rows[i].killTarget = targets[std::min(i, targets.size() - 1)];
+    }
+    for (const Job& job : all) {
+        std::ifstream in(job.dir / "report.json");
+        const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+        if (report.is_discarded()) continue;
+        BalanceRow& row = rows[static_cast<size_t>(job.level - 1)];
+        ++row.runs;
+        if (report.value("victories", 0) > 0) ++row.wins;
+        if (report.value("victories", 0) + report.value("defeats", 0) == 0) ++row.timeouts;
+        row.runSeconds += report.value("runSeconds", 0.0);
+        row.coins += report.value("coins", 0.0);
+        row.kills += report.value("kills", 0.0);
+    }
+    for (BalanceRow& row : rows) {
+        if (row.runs == 0) continue;
+        row.runSeconds /= row.runs;
+        row.coins /= row.runs;
+        row.kills /= row.runs;
+    }
+    return rows;
+}
+
+fs::path TablePath(const Options& options) {
+    if (!options.report.empty()) return options.report;
+    const fs::path dir =
+        options.dataDir.empty() ? eng::DefaultDataDir() : fs::path(options.dataDir);
+    return dir / "balance.md";
+}
+
+// SplitMix64's finaliser: neighbouring numbers in, unrelated ones out. Kept below 2^53 so that
+// the seed survives any reader that takes numbers as doubles.
+uint64_t Scatter(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30u)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27u)) * 0x94d049bb133111ebull;
+    return (x ^ (x >> 31u)) >> 11u;
+}
+
+// What the table shows and how it was made, above it, with the plot.
+std::string Heading(const Options& options, const std::string& plotName) {
+    char text[640];
+    std::snprintf(text, sizeof text,
+                  "# Balance report\n\n"
+                  "`duskpatrol --balance %d %d`: the autopilot plays each difficulty row %d "
+                  "times, every run from a fresh store on that level and row, to its first "
+                  "victory or defeat (no continue; undecided after %.0f virtual seconds). Every "
+                  "row replays the same seeds. Run length is in virtual seconds from the start; "
+                  "coins are those held after the run.\n\n![Win rate, run length and coins per "
+                  "run by level](%s)\n\n",
+                  options.balanceLevels, options.balanceRuns, options.balanceRuns, kRunCap,
+                  plotName.c_str());
+    return text;
+}
+
+}  // namespace
+
+std::string BalanceTable(const std::vector<BalanceRow>& rows) {
+    std::ostringstream out;
+    out << "| Level | Kill target | Runs | Win rate | Run length (s) | Coins per run | Kills | "
+           "Undecided |\n";
+    out << "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    char line[256];
+    for (const BalanceRow& r : rows) {
+        std::snprintf(line, sizeof line, "| %d | %d | %d | %.0f %% | %.1f | %.1f | %.1f | %d |\n",
+                      r.level, r.killTarget, r.runs, 100.0 * r.WinRate(), r.runSeconds, r.coins,
+                      r.kills, r.timeouts);
+        out << line;
+    }
+    return out.str();
+}
+
+int RunBalance(const Options& options, const std::string& program) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "duskbalance-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        eng::LogError("balance: cannot make a folder for the runs");
+        return 1;
+    }
+    const fs::path scratch = pattern;
+    std::vector<Job> jobs;
+    for (int level = 1; level <= options.balanceLevels; ++level)
+        for (int run = 0; run < options.balanceRuns; ++run) {
+            // Every row replays the same seeds, so the differences between rows come from the
+            // table rather than from the draws. The seeds are scattered, because runs on
+            // neighbouring seeds play alike.
+            const uint64_t seed =
+                Scatter(static_cast<uint64_t>(run) + 1u + options.seed.value_or(0));
+            char name[32];
+            std::snprintf(name, sizeof name, "L%d-%d", level, run);
+            jobs.push_back({level, seed, scratch / name});
+        }
+    const bool ok = RunAll(program, options, jobs);
+    const std::vector<BalanceRow> rows = Collect(options, jobs);
+    if (ok) fs::remove_all(scratch, ec);
+
+    const fs::path tablePath = TablePath(options);
+    fs::path plotPath = tablePath;
+    plotPath.replace_extension(".png");
+    const std::string table = Heading(options, plotPath.filename().string()) + BalanceTable(rows);
+    std::fputs(table.c_str(), stdout);
+    if (tablePath.has_parent_path()) fs::create_directories(tablePath.parent_path(), ec);
+    std::ofstream out(tablePath);
+    out << table;
+    out.close();
+    if (!out) {
+        eng::LogError("balance: cannot write " + tablePath.string());
+        return 1;
+    }
+    if (!WriteBalancePlot(plotPath.string(), rows)) return 1;
+    return ok ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The balance report: two rows played twice each write a Markdown table (to --report and to
+# stdout) and a PNG plot next to it, every run ending at its first result without a continue.
+# A single run stops at its first victory or defeat; a half-given --balance is refused.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$bin" --balance 2 2 --jobs 4 --report "$tmp/out/table.md" >"$tmp/stdout.md" 2>"$tmp/log"
+test -s "$tmp/out/table.png"
+cmp "$tmp/stdout.md" "$tmp/out/table.md"
+
+python3 - "$tmp/out" <<'PY'
+import struct, sys
+d = sys.argv[1]
+lines = [l for l in open(f"{d}/table.md").read().splitlines() if l.startswith("|")]
+header, rows = lines[0], lines[2:]
+assert "Win rate" in header and "Run length" in header and "Coins per run" in header, header
+assert len(rows) == 2, rows
+for level, row in enumerate(rows, 1):
+    cells = [c.strip() for c in row.strip("|").split("|")]
+    assert cells[0] == str(level) and cells[2] == "2", cells
+    assert float(cells[4]) > 0, cells  # every run lasted some time
+png = open(f"{d}/table.png", "rb").read()
+assert png[:8] == b"\x89PNG\r\n\x1a\n", png[:8]
+w, h = struct.unpack(">II", png[16:24])
+assert w >= 400 and h >= 300, (w, h)
+PY
+
+"$bin" --headless --autopilot --single-run --seed 4 --seconds 300 --data-dir "$tmp/one" \
+    --report "$tmp/one.json" 2>/dev/null
+python3 - "$tmp/one.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["victories"] + r["defeats"] == 1 and r["runs"] == 1 and r["continues"] == 0, r
+assert 0 < r["runSeconds"] < r["seconds"], r
+PY
+
+if "$bin" --balance 2 2>/dev/null; then
+    echo "a --balance without its run count was accepted"
+    exit 1
+fi
+echo "balance_report: ok"
