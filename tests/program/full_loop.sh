@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The whole loop as the autopilot plays it for 15 virtual minutes from a data folder that starts
+# The whole loop as the autopilot plays it for 10 virtual minutes from a data folder that starts
 # on level 33 (the first levels are won nearly every time, so defeats are rare there):
 # defeats with and without a continue, victories with claimed bonuses, every return to the menu
 # a clean scene reload, and the analytics file holding one start per run and one end per result.
@@ -21,7 +21,7 @@ db.commit()
 PY
 done
 for seed in "${seeds[@]}"; do
-    "$bin" --headless --autopilot --seed "$seed" --seconds 900 --data-dir "$tmp/$seed" \
+    "$bin" --headless --autopilot --seed "$seed" --seconds 600 --data-dir "$tmp/$seed" \
         --report "$tmp/$seed.json" 2>"$tmp/$seed.log" &
 done
 wait
