@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (static_cast<int>(SCR_EnemySpawner::TypeForDraw(*row, draw)) > 4)
                     __builtin_trap();
             volatile float sink = row->enemySpawnIntervalMin + row->enemySpawnIntervalMax +
-                                  row->enemySpeedExtra +
-                                  static_cast<float>(row->targetEnemies + row->percentZombie);
+                                  row->enemySpeedExtra + static_cast<float>(row->targetEnemies) +
+                                  static_cast<float>(row->percentZombie);
             (void)sink;
         }
     }
