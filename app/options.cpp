@@ -38,7 +38,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            h > 0;
 }
 
-struct Spec {
+struct OptionRule {
     bool takesValue;
     std::function<bool(Options&, const std::string&)> apply;
     const char* help;
@@ -51,8 +51,8 @@ bool ParsePair(const std::string& text, int& a, int& b) {
            ParseNumber(text.substr(blank + 1), b) && a > 0 && b > 0;
 }
 
-const std::map<std::string, Spec>& Specs() {
-    static const std::map<std::string, Spec> specs = {
+const std::map<std::string, OptionRule>& Rules() {
+    static const std::map<std::string, OptionRule> rules = {
         {"--headless",
          {false, [](Options& o, const std::string&) { return o.headless = true; },
           "run without a window, on virtual time"}},
@@ -176,7 +176,7 @@ const std::map<std::string, Spec>& Specs() {
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},
     };
-    return specs;
+    return rules;
 }
 
 }  // namespace
@@ -185,8 +185,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        auto it = Specs().find(name);
-        if (it == Specs().end()) {
+        auto it = Rules().find(name);
+        if (it == Rules().end()) {
             *error = "unknown option '" + name + "'";
             return std::nullopt;
         }
@@ -215,8 +215,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 std::string UsageText() {
     std::string text = "usage: duskpatrol [options]\n";
-    for (const auto& [name, spec] : Specs())
-        text += "  " + name + "  " + spec.help + "\n";
+    for (const auto& [name, rule] : Rules())
+        text += "  " + name + "  " + rule.help + "\n";
     return text;
 }
 
