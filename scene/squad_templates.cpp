@@ -1,4 +1,5 @@
 #include "scene/squad_templates.h"
+#include "scene/sprite_build.h"
 
 #include <memory>
 #include <string>
@@ -70,25 +71,6 @@ class OneShotFrames : public eng::Component {
   private:
     float age_ = 0;
 };
-
-std::vector<const eng::Sprite*> Frames(const char* folder) {
-    return eng::LoadAllSprites(folder).value_or(std::vector<const eng::Sprite*>{});
-}
-
-std::vector<const eng::Sprite*> Sprites(const std::vector<std::string>& paths) {
-    std::vector<const eng::Sprite*> out;
-    for (const std::string& path : paths)
-        if (const eng::Sprite* s = eng::LoadSprite(path)) out.push_back(s);
-    return out;
-}
-
-eng::SpriteRenderer* AddSprite(eng::GameObject& object, const eng::Sprite* sprite,
-                               const char* layer) {
-    auto* renderer = object.AddComponent<eng::SpriteRenderer>();
-    renderer->sprite = sprite;
-    renderer->SetSortingLayerName(layer);
-    return renderer;
-}
 
 // Sprites lie flat on the ground, their top up the screen.
 constexpr eng::Vec3 kFlat{90, 0, 0};

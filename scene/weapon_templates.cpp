@@ -1,4 +1,5 @@
 #include "scene/weapon_templates.h"
+#include "scene/sprite_build.h"
 
 #include <memory>
 #include <string>
@@ -45,18 +46,6 @@ constexpr int kHitFps = 24;
 constexpr float kHitLife = 0.15f;  // the spray holds its last frame this long, then fades
 
 constexpr eng::Vec3 kFlat{90, 0, 0};
-
-std::vector<const eng::Sprite*> Frames(const char* folder) {
-    return eng::LoadAllSprites(folder).value_or(std::vector<const eng::Sprite*>{});
-}
-
-eng::SpriteRenderer* AddSprite(eng::GameObject& object, const eng::Sprite* sprite,
-                               const char* layer) {
-    auto* renderer = object.AddComponent<eng::SpriteRenderer>();
-    renderer->sprite = sprite;
-    renderer->SetSortingLayerName(layer);
-    return renderer;
-}
 
 // Parked off screen, then flies in along the barrel and calls Use as it lands; each shot
 // kicks the picture back and flashes the muzzle.

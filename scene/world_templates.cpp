@@ -1,4 +1,5 @@
 #include "scene/world_templates.h"
+#include "scene/sprite_build.h"
 
 #include <memory>
 #include <string>
@@ -48,25 +49,6 @@ constexpr eng::Vec3 kCarGround{1.6f, 0, -5.4f};
 constexpr float kCarPlayLength = 0.6f;
 
 constexpr eng::Vec3 kFlat{90, 0, 0};
-
-std::vector<const eng::Sprite*> Frames(const char* folder) {
-    return eng::LoadAllSprites(folder).value_or(std::vector<const eng::Sprite*>{});
-}
-
-std::vector<const eng::Sprite*> Sprites(const std::vector<std::string>& paths) {
-    std::vector<const eng::Sprite*> out;
-    for (const std::string& path : paths)
-        if (const eng::Sprite* s = eng::LoadSprite(path)) out.push_back(s);
-    return out;
-}
-
-eng::SpriteRenderer* AddSprite(eng::GameObject& object, const eng::Sprite* sprite,
-                               const char* layer) {
-    auto* renderer = object.AddComponent<eng::SpriteRenderer>();
-    renderer->sprite = sprite;
-    renderer->SetSortingLayerName(layer);
-    return renderer;
-}
 
 std::shared_ptr<const eng::AnimatorController> CoinController() {
     static const auto controller = [] {
