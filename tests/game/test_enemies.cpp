@@ -18,6 +18,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/resources/sprite.h"
+#include "engine/scene_render/render_system.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/store/store.h"
 #include "engine/ui/rect_transform.h"
@@ -25,6 +27,8 @@
 #include "scene/enemy_templates.h"
 #include "scene/game_scene.h"
 #include "scene/squad_templates.h"
+#include "scene/weapon_templates.h"
+#include "squad/character_animation.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "tests/game/game_test_support.h"
@@ -182,6 +186,53 @@ TEST_F(EnemyTest, HitsKnockBackAwayFromTheLeaderAndTheKillingHitLeavesHealthAtZe
     // The body fades and goes back to the pool.
     Frames(120);
     EXPECT_FALSE(zombie->GetGameObject()->ActiveSelf());
+}
+
+// Each marked renderer gets a colour of its own; its quad's place in the built frame is the
+// place of the first vertex of that colour.
+TEST_F(EnemyTest, TheDeadAndTheirPartsLieUnderTheLivingAndBloodSpraysCoverThem) {
+    WritePng("Sprites/Test/Piece.png");
+    const eng::Sprite* piece = eng::LoadSprite("Sprites/Test/Piece");
+    ASSERT_NE(piece, nullptr);
+    StartRun();
+    SCR_Enemy* live = Place(EnemyType::ZOMBIE, {2, 0, 2});
+    // The body lies nearer the bottom of the screen, so its height alone would put it in front.
+    SCR_Enemy* dead = Place(EnemyType::ZOMBIE, {2, 0, 1});
+    dead->parts = {piece, piece};
+    dead->Die();
+    eng::Instantiate(game::BulletHitTemplate(), live->GetTransform().Position());
+    Frames(1);
+
+    std::vector<eng::SpriteRenderer*> parts;
+    eng::SpriteRenderer* spray = nullptr;
+    for (eng::GameObject* root : world_->Roots()) {
+        if (root->Name() == "BodyPart") parts.push_back(root->GetComponent<eng::SpriteRenderer>());
+        if (root->Name() == "BulletHit") spray = root->GetComponent<eng::SpriteRenderer>();
+    }
+    ASSERT_FALSE(parts.empty());
+    ASSERT_NE(spray, nullptr);
+    eng::SpriteRenderer* survivor = Leader()->characterAnimation->spriteRenderer.Get();
+    std::vector<eng::SpriteRenderer*> marked{dead->spriteRenderer, parts.front(), parts.back(),
+                                             live->spriteRenderer, survivor,      spray};
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (!marked[i]->sprite) marked[i]->sprite = piece;  // the test art has no enemy frames
+        marked[i]->color = {0.1f * static_cast<float>(i + 1), 0.5f, 0.25f, 1};
+    }
+    Frames(1);
+
+    const auto& vertices = world_->System<eng::RenderSystem>().GetRenderer().FrameVertices();
+    auto place = [&](const eng::SpriteRenderer* r) {
+        const uint32_t colour = eng::PackPremultiplied(r->color);
+        for (size_t v = 0; v < vertices.size(); ++v)
+            if (vertices[v].color == colour) return v;
+        return vertices.size();
+    };
+    ASSERT_LT(place(spray), vertices.size());
+    for (const eng::SpriteRenderer* over : {marked[3], marked[4]}) {
+        for (const eng::SpriteRenderer* under : {marked[0], marked[1], marked[2]})
+            EXPECT_LT(place(under), place(over));
+        EXPECT_LT(place(over), place(spray));
+    }
 }
 
 TEST_F(EnemyTest, AKillInPlayLaysATenCoinBeforeTheBarCountsItAndOtherwiseNeither) {
