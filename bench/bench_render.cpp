@@ -4,9 +4,6 @@
 // the times include the (software) GPU's work. Runs on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <random>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -105,23 +102,9 @@ void BM_SpritesRaw(benchmark::State& state) {
 void BM_SpritesRendererOverRaw(benchmark::State& state) {
     if (!NeedWindow(state)) return;
     Fixture f(static_cast<int>(state.range(0)));
-    using Clock = std::chrono::steady_clock;
-    Clock::duration renderer{}, raw{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        RendererFrame(f.renderer, f.scene);
-        auto t1 = Clock::now();
-        RawFrame(f.renderer, f.scene, f.vertices);
-        auto t2 = Clock::now();
-        renderer += t1 - t0;
-        raw += t2 - t1;
-    }
-    auto frames = static_cast<double>(state.iterations());
-    double renderer_ms = std::chrono::duration<double, std::milli>(renderer).count() / frames;
-    double raw_ms = std::chrono::duration<double, std::milli>(raw).count() / frames;
-    state.counters["renderer_ms"] = renderer_ms;
-    state.counters["raw_ms"] = raw_ms;
-    state.counters["ratio"] = raw_ms > 0 ? renderer_ms / raw_ms : 0;
+    bench::TimeAgainstRaw(
+        state, "renderer", [&] { RendererFrame(f.renderer, f.scene); },
+        [&] { RawFrame(f.renderer, f.scene, f.vertices); });
     state.counters["draw_calls"] = f.renderer.Stats().drawCalls;
 }
 

@@ -5,8 +5,6 @@
 // SDL's offscreen driver, ending each frame with glFinish.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -92,24 +90,9 @@ void RunPair(benchmark::State& state, bool gpu) {
         return;
     }
     Scene scene(static_cast<int>(state.range(0)), gpu);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engine{}, raw{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        scene.EngineFrame(gpu);
-        auto t1 = Clock::now();
-        scene.RawFrame(gpu);
-        auto t2 = Clock::now();
-        engine += t1 - t0;
-        raw += t2 - t1;
-    }
-    auto frames = static_cast<double>(state.iterations());
-    double engineMs = std::chrono::duration<double, std::milli>(engine).count() / frames;
-    double rawMs = std::chrono::duration<double, std::milli>(raw).count() / frames;
+    bench::TimeAgainstRaw(
+        state, "engine", [&] { scene.EngineFrame(gpu); }, [&] { scene.RawFrame(gpu); });
     const eng::FrameStats& stats = scene.Renderer().Stats();
-    state.counters["engine_ms"] = engineMs;
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = rawMs > 0 ? engineMs / rawMs : 0;
     state.counters["batches"] = stats.batches;
     state.counters["draw_calls"] = gpu ? stats.drawCalls : stats.batches;
 }

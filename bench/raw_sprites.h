@@ -2,6 +2,9 @@
 // What the two sprite benchmarks share: the offscreen window, eight plain 16 x 16 test images
 // with their sprites, and the raw loop's yardstick, which projects a sprite straight into the
 // renderer's vertex layout and draws the lot in one call.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -79,6 +82,29 @@ inline void DrawRaw(eng::Renderer& r, const std::vector<eng::Vertex>& vertices) 
     device.Upload(vertices.data(), vertices.size());
     device.DrawQuads(0, vertices.size() / 4, 0, eng::BlendMode::Alpha);
     glFinish();
+}
+
+// Times a path against the raw loop in turns under the same conditions and reports both mean
+// frame times (`name`_ms and raw_ms) and their ratio.
+template <class Frame, class Raw>
+void TimeAgainstRaw(benchmark::State& state, const std::string& name, Frame frame, Raw raw) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration framed{}, rawed{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        frame();
+        const auto t1 = Clock::now();
+        raw();
+        const auto t2 = Clock::now();
+        framed += t1 - t0;
+        rawed += t2 - t1;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    const double frameMs = std::chrono::duration<double, std::milli>(framed).count() / frames;
+    const double rawMs = std::chrono::duration<double, std::milli>(rawed).count() / frames;
+    state.counters[name + "_ms"] = frameMs;
+    state.counters["raw_ms"] = rawMs;
+    state.counters["ratio"] = rawMs > 0 ? frameMs / rawMs : 0;
 }
 
 }  // namespace bench
