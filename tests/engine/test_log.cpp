@@ -22,7 +22,7 @@ class LogTest : public testing::Test {
 };
 
 TEST_F(LogTest, KeepsTheNewestLinesOldestFirstOnceItWrapsAround) {
-    const size_t extra = 7;
+    const size_t extra = eng::kLogCapacity + 7;  // round the ring more than once
     for (size_t i = 0; i < eng::kLogCapacity + extra; ++i) {
         if (i % 3 == 0)
             eng::LogError(Line(i));
