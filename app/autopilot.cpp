@@ -108,19 +108,11 @@ bool ButtonReady(const eng::Ref<eng::ui::Button>& ref) {
 
 }  // namespace
 
-Autopilot::Autopilot(uint64_t seed) : state_(0), increment_((seed << 1u) | 1u) {
-    Draw();
-    state_ += seed ^ 0x853c49e6748fea9bULL;
-    Draw();
-}
+// Salted: the autopilot's choices stay apart from the game's own draws on the same seed.
+Autopilot::Autopilot(uint64_t seed) : rng_(seed ^ 0xa07091107ULL) {}
 
 float Autopilot::Draw() {
-    const uint64_t old = state_;
-    state_ = old * 6364136223846793005ULL + increment_;
-    const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-    const auto rot = static_cast<uint32_t>(old >> 59u);
-    const uint32_t bits = (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
-    return static_cast<float>(bits >> 8) / 16777216.0f;
+    return static_cast<float>(rng_.Next() >> 8) / 16777216.0f;
 }
 
 void Autopilot::Feed(double now) {

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/random/random.h"
 
 namespace autopilot {
 
@@ -52,12 +53,11 @@ class Autopilot {
     bool TapWidget(std::string_view name, double now);
     void Swipe(eng::Vec2 direction, double now);
 
-    // The private generator (PCG32): uniform in [0, 1).
+    // The private generator: uniform in [0, 1).
     float Draw();
     bool Chance(float p) { return Draw() < p; }
 
-    uint64_t state_;
-    uint64_t increment_;
+    eng::Random::Generator rng_;
     std::deque<Step> steps_;  // pointer events still to play, one per frame
     double nextAction_ = 0;   // no new gesture before this time
     std::string screen_;      // the screen seen at the last decision

@@ -155,15 +155,6 @@ fs::path TablePath(const Options& options) {
     return dir / "balance.md";
 }
 
-// SplitMix64's finaliser: neighbouring numbers in, unrelated ones out. Kept below 2^53 so that
-// the seed survives any reader that takes numbers as doubles.
-uint64_t Scatter(uint64_t x) {
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30u)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27u)) * 0x94d049bb133111ebull;
-    return (x ^ (x >> 31u)) >> 11u;
-}
-
 // What the table shows and how it was made, above it, with the plot.
 std::string Heading(const Options& options, const std::string& plotName) {
     char text[640];
@@ -209,10 +200,8 @@ int RunBalance(const Options& options, const std::string& program) {
     for (int level = 1; level <= options.balanceLevels; ++level)
         for (int run = 0; run < options.balanceRuns; ++run) {
             // Every row replays the same seeds, so the differences between rows come from the
-            // table rather than from the draws. The seeds are scattered, because runs on
-            // neighbouring seeds play alike.
-            const uint64_t seed =
-                Scatter(static_cast<uint64_t>(run) + 1u + options.seed.value_or(0));
+            // table rather than from the draws.
+            const uint64_t seed = static_cast<uint64_t>(run) + 1u + options.seed.value_or(0);
             char name[32];
             std::snprintf(name, sizeof name, "L%d-%d", level, run);
             jobs.push_back({level, seed, scratch / name});

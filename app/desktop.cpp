@@ -132,8 +132,10 @@ int RunDesktop(const Options& options) {
             pacer.Wait();
         }
         render.GetRenderer().ReleaseGpu();
+        // While the scene still stands: the report reads the shown screen, the squad and the
+        // camera from it.
+        if (!WriteReport(options, SecondsBetween(wallStart, Clock::now()))) exitCode = 1;
     }
-    if (!WriteReport(options, SecondsBetween(wallStart, Clock::now()))) exitCode = 1;
     return exitCode;
 }
 

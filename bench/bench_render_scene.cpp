@@ -5,16 +5,14 @@
 // SDL's offscreen driver, ending each frame with glFinish.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/raw_sprites.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/desktop/desktop_window.h"
 #include "engine/render/gl.h"
 #include "engine/scene_render/camera.h"
 #include "engine/scene_render/render_system.h"
@@ -22,22 +20,14 @@
 
 namespace {
 
-constexpr glm::ivec2 kViewport{540, 960};
+constexpr glm::ivec2 kViewport = bench::kRawViewport;
 
 eng::DesktopWindow* SceneWindow() {
-    static std::unique_ptr<eng::DesktopWindow> window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        eng::WindowOptions options;
-        options.size = kViewport;
-        options.vsync = false;
-        return eng::DesktopWindow::Open(options);
-    }();
-    return window.get();
+    return bench::OffscreenWindow();
 }
 
 struct Scene {
-    std::vector<eng::Image> images;
-    std::vector<eng::Sprite> sprites;
+    bench::TestArt art{"scene"};
     std::unique_ptr<eng::World> world;
     std::vector<eng::SpriteRenderer*> renderers;
     std::vector<glm::mat4> matrices;  // the raw loop's copy of the same transforms
@@ -45,19 +35,11 @@ struct Scene {
 
     Scene(int n, bool gpu) {
         eng::Input::SetScreenSize(kViewport.x, kViewport.y);
-        images.reserve(8);
-        for (int i = 0; i < 8; ++i) {
-            auto c = static_cast<uint8_t>(60 + i * 24);
-            images.push_back(
-                {16, 16, std::vector<uint8_t>(16 * 16 * 4, c), "scene" + std::to_string(i), 0});
-        }
-        for (const eng::Image& image : images)
-            sprites.push_back({&image, 0, 0, 16, 16, {0.5f, 0.5f}, 48.0f, image.path});
         world = std::make_unique<eng::World>();
         auto& render = world->System<eng::RenderSystem>();
         render.UseGpu(gpu);
         render.SetLayers(eng::SortingLayers({"Default", "Character", "BodyPart"}));
-        for (const eng::Image& image : images)
+        for (const eng::Image& image : art.images)
             render.GetRenderer().Preload(image);
         world->CreateObject("Main Camera")->AddComponent<eng::Camera>();
         std::mt19937 rng(7);
@@ -69,7 +51,7 @@ struct Scene {
             o->GetTransform().SetPosition({x(rng), h(rng), z(rng)});
             o->GetTransform().SetEulerAngles({90.0f, turn(rng), 0.0f});
             auto* s = o->AddComponent<eng::SpriteRenderer>();
-            s->sprite = &sprites[static_cast<size_t>(i % 8)];
+            s->sprite = &art.sprites[static_cast<size_t>(i % 8)];
             s->SetSortingLayerName(layers[rng() % 3]);
             s->orderInLayer = static_cast<int>(rng() % 5);
             renderers.push_back(s);
@@ -91,37 +73,12 @@ struct Scene {
     // The least a frame can do: project each sprite into the vertex buffer as it comes.
     void RawFrame(bool gpu) {
         const eng::TextureAtlas& atlas = Renderer().Atlas();
-        const glm::vec2 scale(1.0f / (5.0f * static_cast<float>(kViewport.x) / kViewport.y), 0.2f);
         vertices.resize(matrices.size() * 4);
         eng::Vertex* v = vertices.data();
-        for (size_t i = 0; i < matrices.size(); ++i) {
-            const eng::Sprite& s = *renderers[i]->sprite;
-            const eng::AtlasRegion& region = *atlas.Find(*s.image);
-            const auto& page = atlas.GetPage(region.page);
-            float u0 = static_cast<float>(region.origin.x) / static_cast<float>(page.width);
-            float u1 = static_cast<float>(region.origin.x + s.w) / static_cast<float>(page.width);
-            float v0 = static_cast<float>(region.origin.y) / static_cast<float>(page.height);
-            float v1 = static_cast<float>(region.origin.y + s.h) / static_cast<float>(page.height);
-            const glm::mat4& m = matrices[i];
-            float hw = 0.5f * static_cast<float>(s.w) / s.pixelsPerUnit;
-            float hh = 0.5f * static_cast<float>(s.h) / s.pixelsPerUnit;
-            auto corner = [&](float lx, float ly, float u, float tv) {
-                float wx = m[0][0] * lx + m[1][0] * ly + m[3][0];
-                float wz = m[0][2] * lx + m[1][2] * ly + m[3][2];
-                *v++ = {wx * scale.x, wz * scale.y, u, tv, 0xFFFFFFFFu};
-            };
-            corner(-hw, -hh, u0, v1);
-            corner(hw, -hh, u1, v1);
-            corner(hw, hh, u1, v0);
-            corner(-hw, hh, u0, v0);
-        }
+        for (size_t i = 0; i < matrices.size(); ++i)
+            bench::RawQuad(atlas, *renderers[i]->sprite, matrices[i], v);
         benchmark::DoNotOptimize(vertices.data());
-        if (!gpu) return;
-        eng::GlDevice& device = Renderer().Device();
-        device.BeginPass(kViewport, eng::Color{0, 0, 0, 1});
-        device.Upload(vertices.data(), vertices.size());
-        device.DrawQuads(0, matrices.size(), 0, eng::BlendMode::Alpha);
-        glFinish();
+        if (gpu) bench::DrawRaw(Renderer(), vertices);
     }
 };
 
@@ -133,24 +90,9 @@ void RunPair(benchmark::State& state, bool gpu) {
         return;
     }
     Scene scene(static_cast<int>(state.range(0)), gpu);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engine{}, raw{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        scene.EngineFrame(gpu);
-        auto t1 = Clock::now();
-        scene.RawFrame(gpu);
-        auto t2 = Clock::now();
-        engine += t1 - t0;
-        raw += t2 - t1;
-    }
-    auto frames = static_cast<double>(state.iterations());
-    double engineMs = std::chrono::duration<double, std::milli>(engine).count() / frames;
-    double rawMs = std::chrono::duration<double, std::milli>(raw).count() / frames;
+    bench::TimeAgainstRaw(
+        state, "engine", [&] { scene.EngineFrame(gpu); }, [&] { scene.RawFrame(gpu); });
     const eng::FrameStats& stats = scene.Renderer().Stats();
-    state.counters["engine_ms"] = engineMs;
-    state.counters["raw_ms"] = rawMs;
-    state.counters["ratio"] = rawMs > 0 ? engineMs / rawMs : 0;
     state.counters["batches"] = stats.batches;
     state.counters["draw_calls"] = gpu ? stats.drawCalls : stats.batches;
 }

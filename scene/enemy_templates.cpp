@@ -301,7 +301,7 @@ const eng::Prefab& BloodStreamTemplate() {
                 return std::shared_ptr<const eng::AnimatorController>(c);
             }();
             root.GetTransform().SetLocalEulerAngles(values::kFlat);
-            root.AddComponent<eng::SpriteRenderer>()->SetSortingLayerName(kLayerBodyPart);
+            root.AddComponent<eng::SpriteRenderer>()->SetSortingLayerName(kLayerSpray);
             root.AddComponent<eng::Animator>(controller);
         }};
     return prefab;

@@ -41,9 +41,9 @@
 namespace game {
 namespace {
 
-// Sorting layers, back to front.
-const std::vector<std::string> kSortingLayers{"Ground",   "Default", "Character",
-                                              "BodyPart", "Effect",  "Foreground"};
+// Sorting layers, back to front: the dead under the living, sprays over them.
+const std::vector<std::string> kSortingLayers{
+    "Ground", "Default", kLayerBodyPart, kLayerCharacter, kLayerSpray, kLayerMarker, "Foreground"};
 
 // The camera carries the zoom and the steering with its follow.
 eng::GameObject* BuildCamera(eng::World& world, SCR_CameraController** zoom) {

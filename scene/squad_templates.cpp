@@ -177,7 +177,7 @@ const eng::Prefab& CartouchTemplate() {
 const eng::Prefab& BloodBurstTemplate() {
     static const eng::Prefab prefab{"BloodBurst", [](eng::GameObject& root) {
                                         root.GetTransform().SetLocalEulerAngles(kFlat);
-                                        AddSprite(root, nullptr, kLayerBodyPart);
+                                        AddSprite(root, nullptr, kLayerSpray);
                                         // Listed once, not at every death's fresh copy.
                                         static const std::vector<const eng::Sprite*> frames =
                                             Frames("Sprites/Effects/BloodBurst");

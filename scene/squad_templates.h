@@ -9,10 +9,13 @@ class SCR_EnemySpawner;
 
 namespace game {
 
-// The sorting layers of the field, back to front.
+// The sorting layers of the field (the scene lists them back to front). What a death leaves
+// lying about, the dead body, its parts and the casings, lies under the live figures; blood
+// sprays in the air cover them.
 inline constexpr const char* kLayerGround = "Ground";
-inline constexpr const char* kLayerCharacter = "Character";
 inline constexpr const char* kLayerBodyPart = "BodyPart";
+inline constexpr const char* kLayerCharacter = "Character";
+inline constexpr const char* kLayerSpray = "Spray";
 inline constexpr const char* kLayerMarker = "Effect";
 
 const eng::Prefab& SurvivorTemplate();

@@ -111,7 +111,7 @@ const eng::Prefab& BulletHitTemplate() {
     static const eng::Prefab prefab{
         "BulletHit", [](eng::GameObject& root) {
             root.GetTransform().SetLocalEulerAngles(kFlat);
-            AddSprite(root, nullptr, kLayerBodyPart);
+            AddSprite(root, nullptr, kLayerSpray);
             root.AddComponent<eng::Animator>(HitController());
             auto* fade = root.AddComponent<SCR_AutoFade>();
             // Read once: every bullet hit makes a fresh copy, and listing the folder each

@@ -13,6 +13,7 @@
 #include "squad/character_animation.h"
 #include "squad/player_sub_spawner.h"
 #include "squad/squad_links.h"
+#include "weapons/gun.h"
 #include "world/auto_layer.h"
 
 namespace {
@@ -55,6 +56,9 @@ void SCR_Player::Reset() {
     WasFirstMove = false;
     isInvisible = true;
     PlayAnim(AnimationState::IDLE);
+    // Parked again: back in play, the gun waits for its next fly-in before it aims or fires.
+    if (eng::GameObject* g = gun.Get())
+        if (SCR_Gun* weapon = g->GetComponent<SCR_Gun>()) weapon->UnUse();
 }
 
 void SCR_Player::Move(eng::Vec2 direction) {

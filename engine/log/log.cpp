@@ -5,12 +5,37 @@
 namespace eng {
 namespace {
 
-// Bounded so that a soak run that logs every frame cannot grow without limit.
-constexpr size_t kMaxKeptEntries = 10000;
+// The newest kLogCapacity entries, oldest first from `oldest`. It fills as a plain vector, then
+// each new entry overwrites the oldest one, so a soak run that logs every frame pays neither a
+// shift of the whole store nor any growth.
+struct Ring {
+    std::vector<LogEntry> slots;
+    size_t oldest = 0;
 
-std::vector<LogEntry>& Entries() {
-    static std::vector<LogEntry> entries;
-    return entries;
+    void Push(LogLevel level, std::string_view text) {
+        if (slots.size() < kLogCapacity) {
+            slots.push_back({level, std::string(text)});
+            return;
+        }
+        LogEntry& slot = slots[oldest];
+        slot.level = level;
+        slot.text.assign(text);  // keeps the old line's buffer when it is large enough
+        oldest = (oldest + 1) % slots.size();
+    }
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (size_t i = 0; i < slots.size(); ++i)
+            visit(slots[(oldest + i) % slots.size()]);
+    }
+    void Clear() {
+        slots.clear();
+        oldest = 0;
+    }
+};
+
+Ring& Entries() {
+    static Ring ring;
+    return ring;
 }
 bool g_echo = true;
 
@@ -19,9 +44,7 @@ void Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                      static_cast<int>(text.size()), text.data());
     }
-    auto& entries = Entries();
-    if (entries.size() >= kMaxKeptEntries) entries.erase(entries.begin());
-    entries.push_back({level, std::string(text)});
+    Entries().Push(level, text);
 }
 
 }  // namespace
@@ -32,25 +55,30 @@ void LogMessage(std::string_view text) {
 void LogError(std::string_view text) {
     Write(LogLevel::Error, text);
 }
-const std::vector<LogEntry>& LogEntries() {
-    return Entries();
+
+std::vector<LogEntry> LogEntries() {
+    std::vector<LogEntry> entries;
+    entries.reserve(Entries().slots.size());
+    Entries().ForEach([&](const LogEntry& e) { entries.push_back(e); });
+    return entries;
 }
 
 std::vector<std::string> LogErrors() {
     std::vector<std::string> errors;
-    for (const auto& e : Entries())
+    Entries().ForEach([&](const LogEntry& e) {
         if (e.level == LogLevel::Error) errors.push_back(e.text);
+    });
     return errors;
 }
 
 bool LogContains(std::string_view text) {
-    for (const auto& e : Entries())
+    for (const LogEntry& e : Entries().slots)  // any order will do for a search
         if (e.text.find(text) != std::string::npos) return true;
     return false;
 }
 
 void ClearLog() {
-    Entries().clear();
+    Entries().Clear();
 }
 void SetLogEcho(bool echo) {
     g_echo = echo;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: two levels, one line per entry, written to standard error and kept in
 // memory so tests and the headless report can read what the game said.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,13 @@ void LogMessage(std::string_view text);
 // Writes an error line; the headless report counts these.
 void LogError(std::string_view text);
 
-// Every entry since the start of the process, or since the last ClearLog().
-const std::vector<LogEntry>& LogEntries();
+// How many entries the log keeps: past this, each new entry drops the oldest, so a soak run
+// that logs every frame cannot grow without limit.
+inline constexpr size_t kLogCapacity = 10000;
+
+// The kept entries, oldest first: every entry since the start of the process or the last
+// ClearLog(), or the newest kLogCapacity of them. A copy: cheap enough for a report or a test.
+std::vector<LogEntry> LogEntries();
 std::vector<std::string> LogErrors();
 bool LogContains(std::string_view text);
 void ClearLog();

@@ -3,28 +3,37 @@
 namespace eng::Random {
 namespace {
 
-// PCG32 (O'Neill): small state, good statistics, identical on every platform.
-struct Pcg32 {
-    uint64_t state = 0x853c49e6748fea9bULL;
-    uint64_t inc = 0xda3e39cb94b95bdbULL;
-    uint32_t Next() {
-        uint64_t old = state;
-        state = old * 6364136223846793005ULL + inc;
-        auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-        auto rot = static_cast<uint32_t>(old >> 59u);
-        return (xorshifted >> rot) | (xorshifted << ((~rot + 1u) & 31u));
-    }
-};
-Pcg32 g_rng;
+// One SplitMix64 step: neighbouring inputs give unrelated outputs.
+uint64_t SplitMix64(uint64_t& x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    uint64_t z = x;
+    z = (z ^ (z >> 30u)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27u)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31u);
+}
+
+Generator g_rng;
 
 }  // namespace
 
+Generator::Generator(uint64_t seed) : state_(0) {
+    const uint64_t start = SplitMix64(seed);
+    inc_ = (SplitMix64(seed) << 1u) | 1u;
+    Next();
+    state_ += start;
+    Next();
+}
+
+uint32_t Generator::Next() {
+    const uint64_t old = state_;
+    state_ = old * 6364136223846793005ULL + inc_;
+    const auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    const auto rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((~rot + 1u) & 31u));
+}
+
 void Seed(uint64_t seed) {
-    g_rng.state = 0;
-    g_rng.inc = (seed << 1u) | 1u;
-    g_rng.Next();
-    g_rng.state += 0x853c49e6748fea9bULL ^ seed;
-    g_rng.Next();
+    g_rng = Generator(seed);
 }
 
 uint32_t NextU32() {

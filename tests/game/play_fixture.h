@@ -1,7 +1,8 @@
 #pragma once
 // The game's own scene at the menu, for tests of what happens on the field: frames at 1/60 s,
-// a run started through the screen director, stand-in enemies in the live list, and the copies
-// of a template that are in use.
+// a run started through the screen director, real enemies placed as the spawner places them,
+// stand-in enemies in the live list, strays recruited beside the leader, and the copies of a
+// template that are in use.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,15 +57,26 @@ class PlayTest : public GameTest {
         if (SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance())
             spawner->spawnEnemyCooldown = 1e9f;
     }
-    // A real enemy of a kind, standing at a ground offset from the leader.
-    SCR_Enemy* SpawnEnemy(EnemyType type, eng::Vec3 offset) {
+    // A real enemy of a kind at a ground offset from the leader, as the spawner places it.
+    template <class Kind = SCR_Enemy>
+    Kind* Place(EnemyType type, eng::Vec3 offset) {
         SCR_EnemySpawner::Instance()->SpawnEnemy(type, {0, 0, 0});
         eng::GameObject* object = SCR_EnemySpawner::Enemies.back().Get();
-        const eng::Vec3 l = Leader()->GetTransform().Position();
+        const eng::Vec3 l = LeaderAt();
         object->GetTransform().SetPosition({l.x + offset.x, 0, l.z + offset.z});
-        auto* enemy = object->GetComponent<SCR_Enemy>();
+        return object->GetComponent<Kind>();
+    }
+    // The same, standing still.
+    SCR_Enemy* SpawnEnemy(EnemyType type, eng::Vec3 offset) {
+        SCR_Enemy* enemy = Place(type, offset);
         enemy->curSpeed = 0;
         return enemy;
+    }
+    // A stray placed beside the leader joins at the next physics step.
+    SCR_Player* Recruit(eng::Vec3 offset = {0.5f, 0, 0}) {
+        SCR_Player* stray = SCR_PlayerSubSpawner::Instance()->Spawn(LeaderAt() + offset, false);
+        Frames(2);
+        return stray;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -72,6 +84,7 @@ class PlayTest : public GameTest {
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     static SCR_Player* Leader() { return SCR_Player::Instance(); }
+    static eng::Vec3 LeaderAt() { return Leader()->GetTransform().Position(); }
     // A listed enemy at a ground offset from the leader.
     eng::GameObject* PlaceEnemy(eng::Vec3 offset, bool targetable = true) {
         eng::GameObject* o = world_->CreateObject("enemy");

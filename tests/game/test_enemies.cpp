@@ -18,6 +18,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/resources/sprite.h"
+#include "engine/scene_render/render_system.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/store/store.h"
 #include "engine/ui/rect_transform.h"
@@ -25,17 +27,17 @@
 #include "scene/enemy_templates.h"
 #include "scene/game_scene.h"
 #include "scene/squad_templates.h"
+#include "scene/weapon_templates.h"
+#include "squad/character_animation.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
-#include "tests/game/game_test_support.h"
+#include "tests/game/play_fixture.h"
 #include "ui/progress_bar.h"
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
 #include "world/coin_spawner.h"
 
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 // Remembers how many kills the spawner had counted when the coin was laid.
 struct KillsWhenLaid : eng::Component {
@@ -53,15 +55,10 @@ const eng::Prefab& TestCoin() {
     return prefab;
 }
 
-class EnemyTest : public game_test::GameTest {
+class EnemyTest : public game_test::PlayTest {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
-        eng::Input::SetScreenSize(540, 960);
-        world_ = std::make_unique<eng::World>();
-        game::RegisterScenes(*world_);
-        world_->LoadSceneNow(game::kMainScene);
-        world_->Frame(kDt);
+        PlayTest::SetUp();
         squad_ = SCR_PlayerSubSpawner::Instance();
         spawner_ = SCR_EnemySpawner::Instance();
         flow_ = SCR_Gameplay::instance.Get();
@@ -74,47 +71,7 @@ class EnemyTest : public game_test::GameTest {
         SCR_CoinSpawner::Instance()->nextTime = 1e9f;
         flow_->Menu();
     }
-    void TearDown() override {
-        world_.reset();
-        SCR_EnemySpawner::Enemies.clear();
-        GameTest::TearDown();
-    }
 
-    // A run with an empty field: the three opening enemies are taken away and no group comes.
-    void StartRun() {
-        SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
-        Frames(1);
-        for (const auto& ref : SCR_EnemySpawner::Enemies)
-            if (ref.Get()) ref->SetActive(false);
-        SCR_EnemySpawner::Enemies.clear();
-        spawner_->spawnEnemyCooldown = 1e9f;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world_->Frame(kDt);
-    }
-    SCR_Player* Leader() const { return SCR_Player::Instance(); }
-    eng::Vec3 LeaderAt() const { return Leader()->GetTransform().Position(); }
-    SCR_Player* Recruit(eng::Vec3 offset = {0.5f, 0, 0}) {
-        SCR_Player* stray = squad_->Spawn(LeaderAt() + offset, false);
-        Frames(2);
-        return stray;
-    }
-    // Places one enemy of a kind at a ground offset from the leader, as the spawner does.
-    template <class Kind = SCR_Enemy>
-    Kind* Place(EnemyType type, eng::Vec3 offset) {
-        spawner_->SpawnEnemy(type, {0, 0, 0});
-        eng::GameObject* object = SCR_EnemySpawner::Enemies.back().Get();
-        const eng::Vec3 l = LeaderAt();
-        object->GetTransform().SetPosition({l.x + offset.x, 0, l.z + offset.z});
-        return object->GetComponent<Kind>();
-    }
-    size_t InUse(const eng::Prefab& prefab) const {
-        size_t n = 0;
-        for (const auto& ref : SCR_Pool::GetObjectList(prefab))
-            n += ref.Get() && ref->ActiveSelf() ? 1 : 0;
-        return n;
-    }
     std::vector<SCR_Coin*> Coins() const {
         std::vector<SCR_Coin*> out;
         for (const auto& ref : SCR_Pool::GetObjectList(TestCoin()))
@@ -138,7 +95,6 @@ class EnemyTest : public game_test::GameTest {
         Frames(1);
     }
 
-    std::unique_ptr<eng::World> world_;
     SCR_PlayerSubSpawner* squad_ = nullptr;
     SCR_EnemySpawner* spawner_ = nullptr;
     SCR_Gameplay* flow_ = nullptr;
@@ -152,14 +108,14 @@ TEST_F(EnemyTest, HitsKnockBackAwayFromTheLeaderAndTheKillingHitLeavesHealthAtZe
     ASSERT_NE(zombie, nullptr);
     EXPECT_EQ(zombie->health, 3);
     eng::Vec3 before = zombie->GetTransform().Position();
-    const size_t splats = InUse(game::BloodSplatTemplate());
+    const size_t splats = InUse(game::BloodSplatTemplate()).size();
 
     zombie->Damage(1);
     EXPECT_EQ(zombie->health, 2);
     EXPECT_EQ(zombie->state, EnemyState::WALK);
-    EXPECT_EQ(InUse(game::BloodSplatTemplate()), splats + 2);
+    EXPECT_EQ(InUse(game::BloodSplatTemplate()).size(), splats + 2);
     Frames(40);
-    EXPECT_EQ(InUse(game::BloodSplatTemplate()), splats + 3);
+    EXPECT_EQ(InUse(game::BloodSplatTemplate()).size(), splats + 3);
     // 2 units straight away from the leader: (3, 4) is 5 away, so (1.2, 1.6) further out.
     eng::Vec3 after = zombie->GetTransform().Position();
     EXPECT_NEAR(after.x - before.x, 1.2f, 1e-3);
@@ -172,16 +128,63 @@ TEST_F(EnemyTest, HitsKnockBackAwayFromTheLeaderAndTheKillingHitLeavesHealthAtZe
     EXPECT_FALSE(zombie->collider->Enabled());
     EXPECT_EQ(zombie->spriteRenderer->SortingLayerName(), "BodyPart");
     EXPECT_EQ(zombie->curSpeed, 0);
-    EXPECT_EQ(InUse(game::BloodSplatTemplate()), splats + 5);
+    EXPECT_EQ(InUse(game::BloodSplatTemplate()).size(), splats + 5);
     before = after;
     Frames(40);
-    EXPECT_EQ(InUse(game::BloodSplatTemplate()), splats + 6);
+    EXPECT_EQ(InUse(game::BloodSplatTemplate()).size(), splats + 6);
     after = zombie->GetTransform().Position();
     EXPECT_NEAR(glm::distance(after, before), 2.0f, 1e-3);
     EXPECT_GT(glm::distance(after, LeaderAt()), glm::distance(before, LeaderAt()));
     // The body fades and goes back to the pool.
     Frames(120);
     EXPECT_FALSE(zombie->GetGameObject()->ActiveSelf());
+}
+
+// Each marked renderer gets a colour of its own; its quad's place in the built frame is the
+// place of the first vertex of that colour.
+TEST_F(EnemyTest, TheDeadAndTheirPartsLieUnderTheLivingAndBloodSpraysCoverThem) {
+    WritePng("Sprites/Test/Piece.png");
+    const eng::Sprite* piece = eng::LoadSprite("Sprites/Test/Piece");
+    ASSERT_NE(piece, nullptr);
+    StartRun();
+    SCR_Enemy* live = Place(EnemyType::ZOMBIE, {2, 0, 2});
+    // The body lies nearer the bottom of the screen, so its height alone would put it in front.
+    SCR_Enemy* dead = Place(EnemyType::ZOMBIE, {2, 0, 1});
+    dead->parts = {piece, piece};
+    dead->Die();
+    eng::Instantiate(game::BulletHitTemplate(), live->GetTransform().Position());
+    Frames(1);
+
+    std::vector<eng::SpriteRenderer*> parts;
+    eng::SpriteRenderer* spray = nullptr;
+    for (eng::GameObject* root : world_->Roots()) {
+        if (root->Name() == "BodyPart") parts.push_back(root->GetComponent<eng::SpriteRenderer>());
+        if (root->Name() == "BulletHit") spray = root->GetComponent<eng::SpriteRenderer>();
+    }
+    ASSERT_FALSE(parts.empty());
+    ASSERT_NE(spray, nullptr);
+    eng::SpriteRenderer* survivor = Leader()->characterAnimation->spriteRenderer.Get();
+    std::vector<eng::SpriteRenderer*> marked{dead->spriteRenderer, parts.front(), parts.back(),
+                                             live->spriteRenderer, survivor,      spray};
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (!marked[i]->sprite) marked[i]->sprite = piece;  // the test art has no enemy frames
+        marked[i]->color = {0.1f * static_cast<float>(i + 1), 0.5f, 0.25f, 1};
+    }
+    Frames(1);
+
+    const auto& vertices = world_->System<eng::RenderSystem>().GetRenderer().FrameVertices();
+    auto place = [&](const eng::SpriteRenderer* r) {
+        const uint32_t colour = eng::PackPremultiplied(r->color);
+        for (size_t v = 0; v < vertices.size(); ++v)
+            if (vertices[v].color == colour) return v;
+        return vertices.size();
+    };
+    ASSERT_LT(place(spray), vertices.size());
+    for (const eng::SpriteRenderer* over : {marked[3], marked[4]}) {
+        for (const eng::SpriteRenderer* under : {marked[0], marked[1], marked[2]})
+            EXPECT_LT(place(under), place(over));
+        EXPECT_LT(place(over), place(spray));
+    }
 }
 
 TEST_F(EnemyTest, AKillInPlayLaysATenCoinBeforeTheBarCountsItAndOtherwiseNeither) {

@@ -19,24 +19,16 @@
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "squad/rescue.h"
-#include "tests/game/game_test_support.h"
+#include "tests/game/play_fixture.h"
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
-
-class SquadTest : public game_test::GameTest {
+class SquadTest : public game_test::PlayTest {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
-        eng::Input::SetScreenSize(540, 960);
-        world_ = std::make_unique<eng::World>();
-        game::RegisterScenes(*world_);
-        world_->LoadSceneNow(game::kMainScene);
-        // The first frame shows the menu, which puts the game in WELCOME.
-        world_->Frame(kDt);
+        PlayTest::SetUp();
         squad_ = SCR_PlayerSubSpawner::Instance();
         flow_ = SCR_Gameplay::instance.Get();
         ASSERT_NE(squad_, nullptr);
@@ -44,44 +36,15 @@ class SquadTest : public game_test::GameTest {
         // Strays every 2 s, placed 2 units beyond the edge.
         squad_->intervalSpawn = {2, 2};
         squad_->distanceSpawn = {2, 2};
-        Frames(1);  // the director shows the menu
-    }
-    void TearDown() override {
-        world_.reset();
-        SCR_EnemySpawner::Enemies.clear();
-        GameTest::TearDown();
     }
 
-    void StartRun() {
-        SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
-        Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world_->Frame(kDt);
-    }
     // What the steering does with a drag: the same velocity for every member of the squad.
     void Steer(eng::Vec2 direction) {
         squad_->playerDirection = direction;
         for (SCR_Player* p : squad_->players)
             p->Move(direction);
     }
-    SCR_Player* Leader() const { return SCR_Player::Instance(); }
-    // A stray placed next to the leader joins at the next physics step.
-    SCR_Player* Recruit() {
-        const eng::Vec3 at = Leader()->GetTransform().Position() + eng::Vec3(0.5f, 0, 0);
-        SCR_Player* stray = squad_->Spawn(at, false);
-        Frames(2);
-        return stray;
-    }
-    std::vector<eng::GameObject*> InUse(const eng::Prefab& prefab) const {
-        std::vector<eng::GameObject*> out;
-        for (const auto& ref : SCR_Pool::GetObjectList(prefab))
-            if (ref.Get() && ref->ActiveSelf()) out.push_back(ref.Get());
-        return out;
-    }
 
-    std::unique_ptr<eng::World> world_;
     SCR_PlayerSubSpawner* squad_ = nullptr;
     SCR_Gameplay* flow_ = nullptr;
 };
@@ -309,24 +272,11 @@ TEST_F(SquadTest, HelpBoxOpensOnceWhenTheLeaderComesNear) {
     EXPECT_TRUE(box->animator->IsInState("Opened"));
 }
 
-struct TestEnemy : SCR_Enemy {
-    bool targetable = true;
-    bool IsTargetable() const override { return targetable; }
-};
-
 TEST_F(SquadTest, NearestEnemyIsStrictlyInRangeTargetableAndEarlierOnATie) {
     StartRun();
-    const eng::Vec3 p = Leader()->GetTransform().Position();
-    auto place = [&](eng::Vec3 offset, bool targetable) {
-        eng::GameObject* o = world_->CreateObject("enemy");
-        o->AddComponent<TestEnemy>()->targetable = targetable;
-        o->GetTransform().SetPosition(p + offset);
-        SCR_EnemySpawner::Enemies.push_back(o);
-        return o;
-    };
-    eng::GameObject* bomb = place({1, 5, 0}, false);  // closest on the ground, not a target
-    eng::GameObject* a = place({3, 0, 0}, true);
-    place({0, 0, -3}, true);
+    eng::GameObject* bomb = PlaceEnemy({1, 5, 0}, false);  // closest on the ground, not a target
+    eng::GameObject* a = PlaceEnemy({3, 0, 0});
+    PlaceEnemy({0, 0, -3});
     EXPECT_NE(bomb, nullptr);
     EXPECT_EQ(Leader()->GetNearestEnemy(5), a);
     EXPECT_EQ(Leader()->GetNearestEnemy(3), nullptr);

@@ -85,6 +85,23 @@ TEST_F(GunTest, FliesInParkedAndIsInUseOnlyWhenItsFlightEnds) {
     EXPECT_NEAR(glm::length(picture->GetTransform().LocalPosition()), 0, 1e-4);
 }
 
+TEST_F(GunTest, AResetSurvivorsGunIsParkedAndHoldsItsFireWhenBackInPlay) {
+    StartRun();
+    Seconds(0.6f);
+    SCR_Gun* gun = GunOf(Leader());
+    ASSERT_TRUE(gun->isUsing);
+    Leader()->Reset();
+    EXPECT_FALSE(gun->isUsing);
+
+    // Back in play with its gun object still active: no fly-in, so no aim and no fire.
+    Leader()->Play();
+    PlaceEnemy({1, 0, 1});
+    const float nextFire = gun->nextFire;
+    Seconds(1);
+    EXPECT_EQ(gun->nextFire, nextFire);
+    EXPECT_TRUE(InUse(game::BulletTemplate()).empty());
+}
+
 TEST_F(GunTest, RestsBesideABombZombieAndFiresAtTheNearestTargetInRangeAtItsCadence) {
     StartRun();
     Seconds(0.6f);

@@ -44,7 +44,11 @@ for name in ("shot.png", "window.png"):
 shot = json.load(open(d + "/shot.json"))
 assert shot["frames"] == 30, shot["frames"]
 assert shot["errors"] == [], shot["errors"]
+# Read from the scene before it is torn down, as a headless run's report is.
+assert shot["screen"] == "Menu" and shot["skin"] == "Default", (shot["screen"], shot["skin"])
+assert shot["squad"] == 1 and "camera" in shot and "shop" in shot, shot
 timed = json.load(open(d + "/timed.json"))
+assert timed["screen"] == "Menu", timed["screen"]
 assert 1.4 < timed["wallSeconds"] < 10, timed["wallSeconds"]
 # Under a loaded machine the first frame (atlas upload) can take most of the run.
 assert timed["frames"] >= 1, timed["frames"]

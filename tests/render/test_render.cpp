@@ -1,44 +1,29 @@
-// Pixel tests of the renderer: known sprites, text and UI images land on known pixels. They
-// open a real GLES2 context through SDL's offscreen driver, so they run without a display; a
-// machine where no context can be made fails them rather than skipping.
-#include <cstdlib>
+// Pixel tests of the renderer: known sprites, text and UI images land on known pixels, in a
+// real GLES2 context (tests/render/gl_fixture.h).
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/desktop/desktop_window.h"
-#include "engine/render/gl.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screenshot.h"
+#include "tests/render/gl_fixture.h"
 #include "tests/render/test_images.h"
 
 namespace eng {
 namespace {
 
+using test::kBlack;
+using test::kViewport;
 using test::Rgba;
 
-constexpr glm::ivec2 kViewport{100, 200};  // 20 pixels per world unit with a size-5 camera
 constexpr glm::vec3 kFlat(90.0f, 0.0f, 0.0f);
-const Rgba kBlack(0, 0, 0, 255);
 const Rgba kRed(255, 0, 0, 255);
 const Rgba kGreen(0, 255, 0, 255);
 const Rgba kBlue(0, 0, 255, 255);
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public test::GlPixelTest {
   protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.size = kViewport;
-        options.vsync = false;
-        window_ = DesktopWindow::Open(options).release();
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(window_, nullptr) << "no GL context from SDL's offscreen driver (EGL/Mesa)";
+        GlPixelTest::SetUp();
         ASSERT_EQ(window_->DrawableSize(), kViewport);
         renderer_ = std::make_unique<Renderer>();
     }
@@ -65,33 +50,11 @@ class RenderTest : public ::testing::Test {
     }
     void Finish() {
         renderer_->EndFrame();
-        pixels_ = ReadFramebuffer(kViewport);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    // Pixel at (x, y) with y counted from the bottom, as the screen's coordinates are.
-    Rgba At(int x, int y) const {
-        const uint8_t* p =
-            &pixels_[static_cast<size_t>((kViewport.y - 1 - y) * kViewport.x + x) * 4];
-        return {p[0], p[1], p[2], 255};
-    }
-    // Bounding box {min x, min y, max x, max y} (inclusive, y from the bottom) of pixels that
-    // differ from the black background; {-1,...} when there are none.
-    glm::ivec4 InkBox() const {
-        glm::ivec4 box(kViewport.x, kViewport.y, -1, -1);
-        for (int y = 0; y < kViewport.y; ++y)
-            for (int x = 0; x < kViewport.x; ++x)
-                if (At(x, y) != kBlack)
-                    box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x),
-                           std::max(box.w, y)};
-        return box.z < 0 ? glm::ivec4(-1) : box;
+        ReadBack();
     }
 
-    static DesktopWindow* window_;
     std::unique_ptr<Renderer> renderer_;
-    std::vector<uint8_t> pixels_;
 };
-
-DesktopWindow* RenderTest::window_ = nullptr;
 
 // A 1 x 1 world unit square, left half blue and right half red (local -x blue, +x red).
 Image HalvesImage() {

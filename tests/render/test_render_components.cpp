@@ -1,76 +1,46 @@
 // Pixel tests through the scene components: a camera, sprite renderers and widgets on scene
-// objects, drawn by the render system into SDL's offscreen driver.
-#include <cstdlib>
+// objects, drawn by the render system into SDL's offscreen driver (tests/render/gl_fixture.h).
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/platform/desktop/desktop_window.h"
-#include "engine/render/gl.h"
-#include "engine/render/screenshot.h"
 #include "engine/scene_render/camera.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
+#include "tests/render/gl_fixture.h"
 #include "tests/render/test_images.h"
 
 namespace eng {
 namespace {
 
+using test::kBlack;
+using test::kViewport;
 using test::Rgba;
 
-// 20 pixels per world unit with a size-5 camera; 10.24 canvas units per pixel.
-constexpr glm::ivec2 kViewport{100, 200};
-constexpr float kUnitsPerPixel = 2048.0f / 200.0f;
-const Rgba kBlack(0, 0, 0, 255);
+constexpr float kUnitsPerPixel = 2048.0f / kViewport.y;  // canvas units per pixel
 
-class ComponentRenderTest : public ::testing::Test {
+class ComponentRenderTest : public test::GlPixelTest {
   protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.size = kViewport;
-        options.vsync = false;
-        window_ = DesktopWindow::Open(options).release();
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(window_, nullptr) << "no GL context from SDL's offscreen driver (EGL/Mesa)";
+        GlPixelTest::SetUp();
         Input::SetScreenSize(kViewport.x, kViewport.y);
         world_ = std::make_unique<World>();
         world_->System<RenderSystem>().UseGpu(true);
     }
     void TearDown() override {
+        if (!world_) return;
         world_->System<RenderSystem>().GetRenderer().ReleaseGpu();
         world_.reset();
     }
 
     void DrawFrame() {
         world_->Frame(1.0f / 60.0f);
-        pixels_ = ReadFramebuffer(kViewport);
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    Rgba At(int x, int y) const {
-        const uint8_t* p =
-            &pixels_[static_cast<size_t>((kViewport.y - 1 - y) * kViewport.x + x) * 4];
-        return {p[0], p[1], p[2], 255};
-    }
-    // {min x, min y, max x, max y} of pixels off the black background, y from the bottom.
-    glm::ivec4 InkBox() const {
-        glm::ivec4 box(kViewport.x, kViewport.y, -1, -1);
-        for (int y = 0; y < kViewport.y; ++y)
-            for (int x = 0; x < kViewport.x; ++x)
-                if (At(x, y) != kBlack)
-                    box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x),
-                           std::max(box.w, y)};
-        return box.z < 0 ? glm::ivec4(-1) : box;
+        ReadBack();
     }
     // A widget whose rectangle is given in screen pixels from the bottom left.
     GameObject* Widget(GameObject* canvas, glm::vec2 pixel, glm::vec2 size) {
@@ -81,12 +51,8 @@ class ComponentRenderTest : public ::testing::Test {
         return o;
     }
 
-    static DesktopWindow* window_;
     std::unique_ptr<World> world_;
-    std::vector<uint8_t> pixels_;
 };
-
-DesktopWindow* ComponentRenderTest::window_ = nullptr;
 
 TEST_F(ComponentRenderTest, SpriteRendererAtTheCameraPositionIsCentred) {
     Image image = test::SolidImage(4, 4, Rgba(255, 255, 255, 255), "white");

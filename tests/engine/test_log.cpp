@@ -1,0 +1,61 @@
+// The in-memory log: what it keeps, in what order, once it holds more than it keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+
+namespace {
+
+std::string Line(size_t i) {
+    return "line " + std::to_string(i) + ";";
+}
+
+class LogTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        eng::SetLogEcho(false);
+        eng::ClearLog();
+    }
+    void TearDown() override { eng::ClearLog(); }
+};
+
+TEST_F(LogTest, KeepsTheNewestLinesOldestFirstOnceItWrapsAround) {
+    const size_t extra = eng::kLogCapacity + 7;  // round the ring more than once
+    for (size_t i = 0; i < eng::kLogCapacity + extra; ++i) {
+        if (i % 3 == 0)
+            eng::LogError(Line(i));
+        else
+            eng::LogMessage(Line(i));
+    }
+    const auto entries = eng::LogEntries();
+    ASSERT_EQ(entries.size(), eng::kLogCapacity);
+    std::vector<std::string> keptErrors;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const size_t i = k + extra;
+        ASSERT_EQ(entries[k].text, Line(i)) << "entry " << k;
+        ASSERT_EQ(entries[k].level, i % 3 == 0 ? eng::LogLevel::Error : eng::LogLevel::Message);
+        if (i % 3 == 0) keptErrors.push_back(Line(i));
+    }
+    EXPECT_EQ(eng::LogErrors(), keptErrors);
+    EXPECT_FALSE(eng::LogContains(Line(extra - 1))) << "the oldest lines are gone";
+    EXPECT_TRUE(eng::LogContains(Line(extra)));
+    EXPECT_TRUE(eng::LogContains(Line(eng::kLogCapacity + extra - 1)));
+}
+
+TEST_F(LogTest, ClearingAWrappedLogStartsAFreshOne) {
+    for (size_t i = 0; i < eng::kLogCapacity + 5; ++i)
+        eng::LogMessage(Line(i));
+    eng::ClearLog();
+    EXPECT_TRUE(eng::LogEntries().empty());
+    eng::LogMessage("first");
+    eng::LogError("second");
+    const auto entries = eng::LogEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "first");
+    EXPECT_EQ(entries[1].text, "second");
+    EXPECT_EQ(eng::LogErrors(), std::vector<std::string>{"second"});
+}
+
+}  // namespace
