@@ -7,6 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/monkey.h"
+#include "app/run_samples.h"
 #include "app/startup.h"
 #include "core/gameplay.h"
 #include "engine/core/world.h"
@@ -75,10 +76,15 @@ int RunHeadless(const Options& options) {
     // Random input and the autopilot both play with the game's invariants checked every frame.
     const char* checker = monkey ? "monkey" : pilot ? "autopilot" : nullptr;
     InvariantWatch watch;
+    std::optional<RunSampler> sampler;
+    if (options.sampleEvery > 0) sampler.emplace(options.sampleEvery);
     bool broken = false;
     // The first run's start, for its length in the report (the menu before it is not play).
     std::optional<double> runStart;
     const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallSoFar = [wallStart] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
     for (uint64_t i = 0; i < frames && !broken && !WonEnough(options) && !RunOver(options); ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
@@ -87,6 +93,7 @@ int RunHeadless(const Options& options) {
         world.Frame(kVirtualFrame);
         if (!runStart && SCR_Gameplay::runs > 0) runStart = eng::Time::UnscaledNow();
         if (monkey) monkey->NoteScreen(SCR_UIDirector::CurrentScreenName());
+        if (sampler) sampler->AfterFrame(world, wallSoFar());
         if (!checker) continue;
         if (auto failure = CheckInvariants(watch)) {
             eng::LogError(std::string(checker) + ": invariant broken at frame " +
@@ -96,10 +103,10 @@ int RunHeadless(const Options& options) {
         }
     }
     if (monkey) eng::LogMessage(monkey->Summary());
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wall = wallSoFar();
     nlohmann::json extra = nlohmann::json::object();
     extra["runSeconds"] = runStart ? eng::Time::UnscaledNow() - *runStart : 0.0;
+    if (sampler) extra.update(sampler->ToJson());
     const bool written = WriteReport(options, wall, extra);
     if (broken) return 3;
     return written ? 0 : 1;

@@ -172,6 +172,13 @@ const std::map<std::string, OptionRule>& Rules() {
          {true,
           [](Options& o, const std::string& v) { return ParseNumber(v, o.jobs) && o.jobs > 0; },
           "N: balance runs played at once (default: one per processor)"}},
+        {"--sample-every",
+         {true,
+          [](Options& o, const std::string& v) {
+              return ParseNumber(v, o.sampleEvery) && o.sampleEvery > 0;
+          },
+          "S: add memory, live objects and play counters to the report every S virtual seconds "
+          "and after every return to the menu (headless)"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},

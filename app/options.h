@@ -33,6 +33,9 @@ struct Options {
     int balanceLevels = 0;
     int balanceRuns = 0;
     int jobs = 0;  // balance runs played at once; 0: one per processor
+    // Headless: memory, live objects and play counters into the report every this many
+    // virtual seconds and after every scene reload (soak runs); 0: none.
+    double sampleEvery = 0;
 };
 
 // Parses argv; on a bad option returns nullopt and fills *error with a message for the user.
