@@ -70,12 +70,12 @@ TweenBuilder& TweenBuilder::Ease(std::string_view name) {
     return *this;
 }
 
-TweenBuilder& TweenBuilder::OnUpdate(std::function<void(float)> onUpdate) {
+TweenBuilder& TweenBuilder::OnUpdate(Callback<void(float)> onUpdate) {
     if (TweenState* t = Live()) t->onUpdate = std::move(onUpdate);
     return *this;
 }
 
-TweenBuilder& TweenBuilder::OnComplete(std::function<void()> onComplete) {
+TweenBuilder& TweenBuilder::OnComplete(Callback<void()> onComplete) {
     if (TweenState* t = Live()) t->onComplete = std::move(onComplete);
     return *this;
 }
@@ -116,7 +116,7 @@ TweenBuilder Tween::ScaleTo(GameObject* object, const Vec3& to) {
 }
 
 TweenBuilder Tween::Value(GameObject* object, float from, float to,
-                          std::function<void(float)> onUpdate) {
+                          Callback<void(float)> onUpdate) {
     return Make(object, TweenState::Op::Value, [&](TweenState& t) {
         t.from = Vec3(from);
         t.to = Vec3(to);
@@ -234,7 +234,7 @@ bool TweenSystem::Step(TweenState& t, GameObject& target, float dt) {
     End(t);
     // Moved out first: the callback may start a tween that reuses nothing of this one, but it
     // must not be able to run this callback twice.
-    if (std::function<void()> complete = std::move(t.onComplete)) complete();
+    if (Callback<void()> complete = std::move(t.onComplete)) complete();
     return false;
 }
 
