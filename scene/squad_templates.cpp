@@ -24,6 +24,7 @@
 #include "squad/rescue.h"
 #include "world/auto_fade.h"
 #include "world/blood.h"
+#include "world/pooled_effect.h"
 
 namespace game {
 namespace {
@@ -52,17 +53,18 @@ constexpr float kSplatLife = 4.0f;
 
 // ---- small effects ----------------------------------------------------------------------------
 
-// Plays its frames once and removes its object: the burst at a death is a fresh copy each time.
+// Plays its frames once from each activation, then switches its object off, back into the pool.
 class OneShotFrames : public eng::Component {
   public:
     std::vector<const eng::Sprite*> frames;
     int fps = kBloodBurstFps;
 
+    void OnEnable() { age_ = 0; }
     void Update() {
         age_ += eng::Time::DeltaTime();
         const auto index = static_cast<size_t>(age_ * static_cast<float>(fps));
         if (index >= frames.size()) {
-            eng::Destroy(GetGameObject());
+            GetGameObject()->SetActive(false);
             return;
         }
         if (auto* renderer = GetComponent<eng::SpriteRenderer>()) renderer->sprite = frames[index];
@@ -175,10 +177,12 @@ const eng::Prefab& CartouchTemplate() {
 }
 
 const eng::Prefab& BloodBurstTemplate() {
+    // Pooled: every death takes a burst put back as new.
     static const eng::Prefab prefab{"BloodBurst", [](eng::GameObject& root) {
                                         root.GetTransform().SetLocalEulerAngles(kFlat);
+                                        root.AddComponent<SCR_PooledEffect>();
                                         AddSprite(root, nullptr, kLayerBodyPart);
-                                        // Listed once, not at every death's fresh copy.
+                                        // Listed once, not at every copy the pool makes.
                                         static const std::vector<const eng::Sprite*> frames =
                                             Frames("Sprites/Effects/BloodBurst");
                                         root.AddComponent<OneShotFrames>()->frames = frames;
