@@ -212,11 +212,14 @@ void BM_GameFrameAllocations(benchmark::State& state) {
     Settle(*scene);
     uint64_t allocations = 0;
     int frames = 0;
+    const bool watch = std::getenv("DUSK_WATCH_ALLOCATIONS") != nullptr;
     for (auto _ : state) {
         for (int i = 0; i < 600; ++i) {
             scene->Maintain();
             const uint64_t before = bench::AllocationCount();
+            bench::WatchAllocations(watch);
             scene->Frame();
+            bench::WatchAllocations(false);
             allocations += bench::AllocationCount() - before;
             ++frames;
         }
