@@ -143,6 +143,12 @@ TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
     std::unique_ptr<TweenState> owned;
     if (spare_.empty()) {
         owned = std::make_unique<TweenState>();
+        // Every state is in one of the two lists; with room for all of them in each, neither
+        // grows again until a new state is made, so a game that reuses states never
+        // reallocates them.
+        const size_t states = tweens_.size() + 1;
+        if (spare_.capacity() < states) spare_.reserve(2 * states);
+        if (tweens_.capacity() < states) tweens_.reserve(2 * states);
     } else {
         owned = std::move(spare_.back());
         spare_.pop_back();
