@@ -153,14 +153,16 @@ const eng::Prefab& HelpBoxTemplate() {
 }
 
 const eng::Prefab& FootprintTemplate() {
-    static const eng::Prefab prefab{
-        "Footprint", [](eng::GameObject& root) {
-            root.AddComponent<SCR_Footprint>();
-            eng::GameObject* print = root.CreateChild("Print");
-            // The painted toe points along +x; turned a quarter so it points along the walk.
-            print->GetTransform().SetLocalEulerAngles({0, 0, 90});
-            AddSprite(*print, eng::LoadSprite("Sprites/Field/Footprint"), kLayerGround);
-        }};
+    static const eng::Prefab prefab{"Footprint", [](eng::GameObject& root) {
+                                        root.AddComponent<SCR_Footprint>();
+                                        eng::GameObject* print = root.CreateChild("Print");
+                                        // The painted toe points along +x; turned a quarter so it
+                                        // points along the walk.
+                                        print->GetTransform().SetLocalEulerAngles({0, 0, 90});
+                                        static const eng::Sprite* const look =
+                                            eng::LoadSprite("Sprites/Field/Footprint");
+                                        AddSprite(*print, look, kLayerGround);
+                                    }};
     return prefab;
 }
 
@@ -170,8 +172,9 @@ const eng::Prefab& CartouchTemplate() {
             root.GetTransform().SetLocalEulerAngles(kFlat);
             AddSprite(root, nullptr, kLayerBodyPart);
             root.AddComponent<eng::Rigidbody>();
-            root.AddComponent<SCR_Cartouch>()->sprites = Sprites(
+            static const std::vector<const eng::Sprite*> looks = Sprites(
                 {"Sprites/Weapons/Shell_0", "Sprites/Weapons/Shell_1", "Sprites/Weapons/Shell_2"});
+            root.AddComponent<SCR_Cartouch>()->sprites = looks;
         }};
     return prefab;
 }
@@ -196,9 +199,10 @@ const eng::Prefab& BloodSplatTemplate() {
             root.GetTransform().SetLocalEulerAngles(kFlat);
             AddSprite(root, nullptr, kLayerGround);
             auto* blood = root.AddComponent<SCR_Blood>();
-            blood->sprites = Sprites({"Sprites/Blood/Splat_0", "Sprites/Blood/Splat_1",
-                                      "Sprites/Blood/Splat_2", "Sprites/Blood/Splat_3",
-                                      "Sprites/Blood/Splat_4", "Sprites/Blood/Splat_5"});
+            static const std::vector<const eng::Sprite*> looks = Sprites(
+                {"Sprites/Blood/Splat_0", "Sprites/Blood/Splat_1", "Sprites/Blood/Splat_2",
+                 "Sprites/Blood/Splat_3", "Sprites/Blood/Splat_4", "Sprites/Blood/Splat_5"});
+            blood->sprites = looks;
             // Pooled: every use is a new splat that soaks away after a while.
             blood->renewOnReuse = true;
             auto* fade = root.AddComponent<SCR_AutoFade>();

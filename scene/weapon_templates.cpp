@@ -100,8 +100,8 @@ const eng::Prefab& BulletTemplate() {
             root.SetLayer(kBulletLayer);
             root.GetTransform().SetLocalEulerAngles(kFlat);
             // The picture flies along +x; the bullet turns its +x against the flight.
-            AddSprite(root, eng::LoadSprite("Sprites/Weapons/Bullet"), kLayerCharacter)->flipX =
-                true;
+            static const eng::Sprite* const look = eng::LoadSprite("Sprites/Weapons/Bullet");
+            AddSprite(root, look, kLayerCharacter)->flipX = true;
             root.AddComponent<eng::SphereCollider>()->radius = kBulletRadius;
             root.AddComponent<SCR_Bullet>()->PFB_BLOOD_EFFECT = &BulletHitTemplate();
         }};
