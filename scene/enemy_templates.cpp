@@ -294,13 +294,15 @@ const eng::Prefab& BodyPartTemplate() {
     return prefab;
 }
 
-// The spray of a bomb's burst: its frames once, then it switches itself off, back into the pool.
+// The spray of a bomb's burst: its frames once, then it hands its pooled object back.
 const eng::Prefab& BloodStreamTemplate() {
     static const eng::Prefab prefab{
         "BloodStream", [](eng::GameObject& root) {
             static const auto controller = [] {
                 auto spray = Once("Stream", Frames("Sprites/Effects/BloodStream"), kStreamFps);
-                spray->Event(spray->length, [](eng::GameObject& o) { o.SetActive(false); });
+                spray->Event(spray->length, [](eng::GameObject& o) {
+                    if (auto* pooled = o.GetComponent<SCR_PooledEffect>()) pooled->Release();
+                });
                 auto c = std::make_shared<eng::AnimatorController>();
                 c->AddState("Stream", spray);
                 return std::shared_ptr<const eng::AnimatorController>(c);

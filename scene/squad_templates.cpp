@@ -53,7 +53,7 @@ constexpr float kSplatLife = 4.0f;
 
 // ---- small effects ----------------------------------------------------------------------------
 
-// Plays its frames once from each activation, then switches its object off, back into the pool.
+// Plays its frames once from each activation, then hands its pooled object back.
 class OneShotFrames : public eng::Component {
   public:
     std::vector<const eng::Sprite*> frames;
@@ -64,7 +64,7 @@ class OneShotFrames : public eng::Component {
         age_ += eng::Time::DeltaTime();
         const auto index = static_cast<size_t>(age_ * static_cast<float>(fps));
         if (index >= frames.size()) {
-            GetGameObject()->SetActive(false);
+            if (auto* pooled = GetComponent<SCR_PooledEffect>()) pooled->Release();
             return;
         }
         if (auto* renderer = GetComponent<eng::SpriteRenderer>()) renderer->sprite = frames[index];

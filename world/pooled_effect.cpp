@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene_render/sprite_renderer.h"
+#include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "world/auto_fade.h"
 
@@ -19,6 +20,8 @@ void SCR_PooledEffect::Awake() {
 }
 
 void SCR_PooledEffect::OnEnable() {
+    // A release still pending belongs to the last life.
+    CancelInvoke(&SCR_PooledEffect::SwitchOff);
     if (!used_) {
         used_ = true;
         return;
@@ -37,4 +40,20 @@ void SCR_PooledEffect::OnEnable() {
         renderer->color = color_;
     }
     if (auto* body = GetComponent<eng::Rigidbody>()) body->velocity = eng::Vec3(0);
+}
+
+void SCR_PooledEffect::Release() {
+    if (IsInvoking(&SCR_PooledEffect::SwitchOff)) return;
+    releasedIn_ = eng::Time::FrameCount();
+    Invoke(&SCR_PooledEffect::SwitchOff, 0);
+}
+
+void SCR_PooledEffect::SwitchOff() {
+    // Called from the Update phase, a call without delay runs later in the same frame, before
+    // the drawing; called again from there, it waits for the next frame.
+    if (eng::Time::FrameCount() == releasedIn_) {
+        Invoke(&SCR_PooledEffect::SwitchOff, 0);
+        return;
+    }
+    GetGameObject()->SetActive(false);
 }

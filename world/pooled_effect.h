@@ -8,8 +8,13 @@
 // state whenever it is switched on. Whoever takes the copy then places it (position, mirror,
 // sprite, velocity).
 //
+// An effect that ends by itself hands its copy back with Release, which keeps the last look on
+// screen for the frame it ends in, as a destroyed copy would stay until the end of its frame.
+//
 // Add it to the template's root before the other components, so the copy is reset before
 // their own activation steps run.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -21,12 +26,17 @@ class SCR_PooledEffect : public eng::Component {
   public:
     void Awake();
     void OnEnable();
+    // Switches the copy off, back into the pool, once this frame has been drawn.
+    void Release();
 
   private:
+    void SwitchOff();
+
     eng::Vec3 angles_{0};  // as the template set them: the same angles give the same rotation
     eng::Vec3 scale_{1};
     const eng::Sprite* sprite_ = nullptr;
     eng::Color color_;
     bool fadeOn_ = false;
-    bool used_ = false;  // the first life has begun
+    bool used_ = false;        // the first life has begun
+    uint64_t releasedIn_ = 0;  // the frame Release was called in
 };
