@@ -211,8 +211,8 @@ void World::RunStep(Step step) {
 
 void World::RunPendingStarts() {
     // A Start may switch on further components; they start in this same pass, before any of
-    // them reaches the step that follows.
-    // The two lists trade places, so neither gives up its storage.
+    // them reaches the step that follows. The two lists trade places, so neither gives up its
+    // storage.
     while (!pendingStart_.empty()) {
         startBatch_.swap(pendingStart_);
         for (Component* c : startBatch_) {
