@@ -1,10 +1,19 @@
 #pragma once
-// Every heap allocation of the benchmark process, counted by the replaced operator new in
-// bench_physics.cpp, so any benchmark can show how much a step allocates.
+// Every heap allocation of the process, counted by the replaced operator new of
+// alloc_counter.cpp, so any benchmark can show how much a step allocates (and the allocation
+// test can pin a steady frame at none).
+//
+// To find where a counted step allocates: while watching is on, every allocation also calls
+// WatchedAllocation, which does nothing but gives a debugger a place to stop
+// (BM_GameFrameAllocations watches its frames when DUSK_WATCH_ALLOCATIONS is set; see
+// docs/benchmarks.md).
+#include <cstddef>
 #include <cstdint>
 
 namespace bench {
 
 uint64_t AllocationCount();
+void WatchAllocations(bool on);
+void WatchedAllocation(std::size_t size);
 
 }  // namespace bench

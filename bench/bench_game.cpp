@@ -205,24 +205,34 @@ void BM_GameFrameSpread(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameSpread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Heap allocations of the frames themselves (not the upkeep) over 600 steady frames.
+// Heap allocations of the frames themselves (not the upkeep) over 600 settled frames: on
+// average, how many frames allocated at all, and the most one frame made. With
+// DUSK_WATCH_ALLOCATIONS set, each of them also stops a debugger at bench::WatchedAllocation.
 void BM_GameFrameAllocations(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, 1000);
     if (!scene) return;
     Settle(*scene);
-    uint64_t allocations = 0;
-    int frames = 0;
+    uint64_t allocations = 0, most = 0;
+    int frames = 0, allocating = 0;
+    const bool watch = std::getenv("DUSK_WATCH_ALLOCATIONS") != nullptr;
     for (auto _ : state) {
         for (int i = 0; i < 600; ++i) {
             scene->Maintain();
             const uint64_t before = bench::AllocationCount();
+            bench::WatchAllocations(watch);
             scene->Frame();
-            allocations += bench::AllocationCount() - before;
+            bench::WatchAllocations(false);
+            const uint64_t made = bench::AllocationCount() - before;
+            allocations += made;
+            most = std::max(most, made);
+            allocating += made > 0 ? 1 : 0;
             ++frames;
         }
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocating_frames"] = allocating;
+    state.counters["most_in_a_frame"] = static_cast<double>(most);
 }
 BENCHMARK(BM_GameFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,8 @@
 // and how the step grows with the number of colliders.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
@@ -16,29 +13,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-
-// Every allocation of the process is counted, so a step can show that it allocates nothing.
-// GCC sees the replaced new and delete inlined into each other and wrongly calls them mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-uint64_t bench::AllocationCount() {
-    return g_allocations.load(std::memory_order_relaxed);
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -104,12 +78,13 @@ void RunSteps(benchmark::State& state, bool allPairs) {
     field.physics->SetAllPairsSearch(allPairs);
     for (int i = 0; i < 10; ++i)
         field.Step();  // warm: working memory sized, contacts settled
-    const uint64_t allocationsBefore = g_allocations.load();
+    const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state)
         field.Step();
     state.counters["contacts"] = static_cast<double>(field.physics->Contacts().size());
-    state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - allocationsBefore) /
-                                    static_cast<double>(state.iterations());
+    state.counters["allocs/step"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
     state.SetComplexityN(state.range(0));
 }
 

@@ -220,9 +220,10 @@ float SCR_Enemy::BodyPartSpeed(float draw) {
 void SCR_Enemy::GenerateBodyParts() {
     const SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance();
     if (!spawner || !spawner->PFB_BODY_PART) return;
+    const eng::Vec3 at = GetTransform().Position();
     for (const eng::Sprite* sprite : parts) {
-        eng::GameObject* part =
-            eng::Instantiate(*spawner->PFB_BODY_PART, GetTransform().Position());
+        eng::GameObject* part = SCR_Pool::GetFreeObject(*spawner->PFB_BODY_PART);
+        part->GetTransform().SetPosition(at);
         if (auto* renderer = part->GetComponentInChildren<eng::SpriteRenderer>())
             renderer->sprite = sprite;
         const float vx =

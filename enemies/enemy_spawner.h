@@ -49,7 +49,7 @@ class SCR_EnemySpawner : public SCR_Singleton<SCR_EnemySpawner>, public GameFlow
     const eng::Prefab* PFB_DUCK = nullptr;
     const eng::Prefab* PFB_ZOMBIE_IDLE = nullptr;  // bomb zombie
     const eng::Prefab* PFB_ZOMBIE_RUN = nullptr;   // dog zombie
-    const eng::Prefab* PFB_BODY_PART = nullptr;    // thrown by a dying enemy, a fresh copy
+    const eng::Prefab* PFB_BODY_PART = nullptr;    // thrown by a dying enemy, pooled
     const eng::Prefab* PFB_BLOOD = nullptr;        // blood splat of a knock-back, pooled
     eng::Ref<SCR_ProgressBar> progressBar;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/gameplay.h"
+#include "core/pool.h"
 #include "enemies/health_bar.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
@@ -45,8 +46,8 @@ void SCR_ZombieIdle::Die() {
     if (state == EnemyState::DIE) return;
     SCR_Enemy::Die();
     const eng::Vec3 at = GetTransform().Position();
-    if (PFB_BLOOD_EFFECT_CENTER) eng::Instantiate(*PFB_BLOOD_EFFECT_CENTER, at);
-    if (PFB_BLOOD_EFFECT_STREAM) eng::Instantiate(*PFB_BLOOD_EFFECT_STREAM, at);
+    for (const eng::Prefab* effect : {PFB_BLOOD_EFFECT_CENTER, PFB_BLOOD_EFFECT_STREAM})
+        if (effect) SCR_Pool::GetFreeObject(*effect)->GetTransform().SetPosition(at);
     Invoke(&SCR_ZombieIdle::KillPlayerInRange, KILL_PLAYER_DELAY);
 }
 

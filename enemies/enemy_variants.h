@@ -23,8 +23,8 @@ class SCR_ZombieIdle : public SCR_Enemy {
     static constexpr float SQR_EXPLODE_RADIUS = 40.0f;
     static constexpr float KILL_PLAYER_DELAY = 0.5f;
 
-    const eng::Prefab* PFB_BLOOD_EFFECT_CENTER = nullptr;  // the burst, a fresh copy
-    const eng::Prefab* PFB_BLOOD_EFFECT_STREAM = nullptr;  // its spray, a fresh copy
+    const eng::Prefab* PFB_BLOOD_EFFECT_CENTER = nullptr;  // the burst, pooled
+    const eng::Prefab* PFB_BLOOD_EFFECT_STREAM = nullptr;  // its spray, pooled
     bool readyToExplode = false;
 
     void OnEnable();

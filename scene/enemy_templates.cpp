@@ -24,6 +24,7 @@
 #include "ui/ui_play.h"
 #include "world/auto_fade.h"
 #include "world/auto_layer.h"
+#include "world/pooled_effect.h"
 
 namespace game {
 namespace {
@@ -84,6 +85,7 @@ Sprites Frames(const std::string& folder) {
     return eng::LoadAllSprites(folder).value_or(Sprites{});
 }
 
+// Looked up once per kind, when its template first builds a copy, not at every copy.
 Sprites Parts(const std::vector<std::string>& names) {
     Sprites out;
     for (const std::string& name : names)
@@ -206,7 +208,7 @@ std::shared_ptr<const eng::AnimatorController> DuckController() {
 // switches the whole enemy off, and the contact relay.
 template <class Kind>
 Kind* BuildEnemy(eng::GameObject& root, std::shared_ptr<const eng::AnimatorController> controller,
-                 Volume volume, const std::vector<std::string>& parts) {
+                 Volume volume, const Sprites& parts) {
     eng::GameObject* visual = root.CreateChild("Visual");
     visual->SetTag("Enemy");
     visual->SetLayer(kEnemyPhysicsLayer);
@@ -227,7 +229,7 @@ Kind* BuildEnemy(eng::GameObject& root, std::shared_ptr<const eng::AnimatorContr
     visual->AddComponent<SCR_EnemyEvents>();
     visual->AddComponent<GroundDepth>();
     auto* enemy = root.AddComponent<Kind>();
-    enemy->parts = Parts(parts);
+    enemy->parts = parts;
     return enemy;
 }
 
@@ -238,9 +240,9 @@ Kind* BuildEnemy(eng::GameObject& root, std::shared_ptr<const eng::AnimatorContr
 const eng::Prefab& ZombieTemplate() {
     static const eng::Prefab prefab{
         "Zombie", [](eng::GameObject& root) {
-            BuildEnemy<SCR_Enemy>(
-                root, ZombieController(), kZombieVolume,
-                {"Zombie_Head", "Zombie_Arm", "Zombie_Arm", "Zombie_Leg", "Zombie_Torso"});
+            static const Sprites parts =
+                Parts({"Zombie_Head", "Zombie_Arm", "Zombie_Arm", "Zombie_Leg", "Zombie_Torso"});
+            BuildEnemy<SCR_Enemy>(root, ZombieController(), kZombieVolume, parts);
         }};
     return prefab;
 }
@@ -248,9 +250,9 @@ const eng::Prefab& ZombieTemplate() {
 const eng::Prefab& BombZombieTemplate() {
     static const eng::Prefab prefab{
         "BombZombie", [](eng::GameObject& root) {
-            auto* bomb = BuildEnemy<SCR_ZombieIdle>(
-                root, BombController(), kBombVolume,
-                {"Bomb_Head", "Bomb_Arm", "Bomb_Arm", "Bomb_Leg", "Bomb_Torso"});
+            static const Sprites parts =
+                Parts({"Bomb_Head", "Bomb_Arm", "Bomb_Arm", "Bomb_Leg", "Bomb_Torso"});
+            auto* bomb = BuildEnemy<SCR_ZombieIdle>(root, BombController(), kBombVolume, parts);
             bomb->PFB_BLOOD_EFFECT_CENTER = &BloodBurstTemplate();
             bomb->PFB_BLOOD_EFFECT_STREAM = &BloodStreamTemplate();
         }};
@@ -260,47 +262,53 @@ const eng::Prefab& BombZombieTemplate() {
 const eng::Prefab& DogZombieTemplate() {
     static const eng::Prefab prefab{
         "DogZombie", [](eng::GameObject& root) {
-            BuildEnemy<SCR_ZombieRun>(root, DogController(), kDogVolume,
-                                      {"Dog_Head", "Dog_Torso", "Dog_Leg", "Dog_Leg", "Dog_Tail"})
-                ->PFB_HEALTH_BAR = &HealthBarTemplate();
+            static const Sprites parts =
+                Parts({"Dog_Head", "Dog_Torso", "Dog_Leg", "Dog_Leg", "Dog_Tail"});
+            BuildEnemy<SCR_ZombieRun>(root, DogController(), kDogVolume, parts)->PFB_HEALTH_BAR =
+                &HealthBarTemplate();
         }};
     return prefab;
 }
 
 const eng::Prefab& DuckTemplate() {
-    static const eng::Prefab prefab{"Duck", [](eng::GameObject& root) {
-                                        BuildEnemy<SCR_Duck>(
-                                            root, DuckController(), kDuckVolume,
-                                            {"Duck_Head", "Duck_Wing", "Duck_Leg", "Duck_Body"});
-                                    }};
+    static const eng::Prefab prefab{
+        "Duck", [](eng::GameObject& root) {
+            static const Sprites parts = Parts({"Duck_Head", "Duck_Wing", "Duck_Leg", "Duck_Body"});
+            BuildEnemy<SCR_Duck>(root, DuckController(), kDuckVolume, parts);
+        }};
     return prefab;
 }
 
 const eng::Prefab& BodyPartTemplate() {
+    // Pooled: every death takes parts put back as new; the fade hands each back.
     static const eng::Prefab prefab{"BodyPart", [](eng::GameObject& root) {
                                         root.GetTransform().SetLocalEulerAngles(values::kFlat);
+                                        root.AddComponent<SCR_PooledEffect>();
                                         auto* renderer = root.AddComponent<eng::SpriteRenderer>();
                                         renderer->SetSortingLayerName(kLayerBodyPart);
                                         root.AddComponent<eng::Rigidbody>()->drag = kBodyPartDrag;
                                         auto* fade = root.AddComponent<SCR_AutoFade>();
                                         fade->delay = kBodyPartFadeDelay;
-                                        fade->completeAction = AutoFadeCompleteAction::DESTROY;
+                                        fade->completeAction = AutoFadeCompleteAction::DEACTIVATE;
                                     }};
     return prefab;
 }
 
-// The spray of a bomb's burst: its frames once, then it removes itself.
+// The spray of a bomb's burst: its frames once, then it hands its pooled object back.
 const eng::Prefab& BloodStreamTemplate() {
     static const eng::Prefab prefab{
         "BloodStream", [](eng::GameObject& root) {
             static const auto controller = [] {
                 auto spray = Once("Stream", Frames("Sprites/Effects/BloodStream"), kStreamFps);
-                spray->Event(spray->length, [](eng::GameObject& o) { eng::Destroy(&o); });
+                spray->Event(spray->length, [](eng::GameObject& o) {
+                    if (auto* pooled = o.GetComponent<SCR_PooledEffect>()) pooled->Release();
+                });
                 auto c = std::make_shared<eng::AnimatorController>();
                 c->AddState("Stream", spray);
                 return std::shared_ptr<const eng::AnimatorController>(c);
             }();
             root.GetTransform().SetLocalEulerAngles(values::kFlat);
+            root.AddComponent<SCR_PooledEffect>();
             root.AddComponent<eng::SpriteRenderer>()->SetSortingLayerName(kLayerSpray);
             root.AddComponent<eng::Animator>(controller);
         }};

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the scene's template builders share: sprites by path and frame folder, and a
-// sprite renderer on a sorting layer.
+// sprite renderer on a sorting layer. A template whose copies the pool makes by the hundred
+// keeps what these return in a static, so a new copy looks nothing up by path.
 #include <string>
 #include <vector>
 

@@ -24,6 +24,7 @@
 #include "squad/rescue.h"
 #include "world/auto_fade.h"
 #include "world/blood.h"
+#include "world/pooled_effect.h"
 
 namespace game {
 namespace {
@@ -52,17 +53,18 @@ constexpr float kSplatLife = 4.0f;
 
 // ---- small effects ----------------------------------------------------------------------------
 
-// Plays its frames once and removes its object: the burst at a death is a fresh copy each time.
+// Plays its frames once from each activation, then hands its pooled object back.
 class OneShotFrames : public eng::Component {
   public:
     std::vector<const eng::Sprite*> frames;
     int fps = kBloodBurstFps;
 
+    void OnEnable() { age_ = 0; }
     void Update() {
         age_ += eng::Time::DeltaTime();
         const auto index = static_cast<size_t>(age_ * static_cast<float>(fps));
         if (index >= frames.size()) {
-            eng::Destroy(GetGameObject());
+            if (auto* pooled = GetComponent<SCR_PooledEffect>()) pooled->Release();
             return;
         }
         if (auto* renderer = GetComponent<eng::SpriteRenderer>()) renderer->sprite = frames[index];
@@ -151,14 +153,16 @@ const eng::Prefab& HelpBoxTemplate() {
 }
 
 const eng::Prefab& FootprintTemplate() {
-    static const eng::Prefab prefab{
-        "Footprint", [](eng::GameObject& root) {
-            root.AddComponent<SCR_Footprint>();
-            eng::GameObject* print = root.CreateChild("Print");
-            // The painted toe points along +x; turned a quarter so it points along the walk.
-            print->GetTransform().SetLocalEulerAngles({0, 0, 90});
-            AddSprite(*print, eng::LoadSprite("Sprites/Field/Footprint"), kLayerGround);
-        }};
+    static const eng::Prefab prefab{"Footprint", [](eng::GameObject& root) {
+                                        root.AddComponent<SCR_Footprint>();
+                                        eng::GameObject* print = root.CreateChild("Print");
+                                        // The painted toe points along +x; turned a quarter so it
+                                        // points along the walk.
+                                        print->GetTransform().SetLocalEulerAngles({0, 0, 90});
+                                        static const eng::Sprite* const look =
+                                            eng::LoadSprite("Sprites/Field/Footprint");
+                                        AddSprite(*print, look, kLayerGround);
+                                    }};
     return prefab;
 }
 
@@ -168,17 +172,20 @@ const eng::Prefab& CartouchTemplate() {
             root.GetTransform().SetLocalEulerAngles(kFlat);
             AddSprite(root, nullptr, kLayerBodyPart);
             root.AddComponent<eng::Rigidbody>();
-            root.AddComponent<SCR_Cartouch>()->sprites = Sprites(
+            static const std::vector<const eng::Sprite*> looks = Sprites(
                 {"Sprites/Weapons/Shell_0", "Sprites/Weapons/Shell_1", "Sprites/Weapons/Shell_2"});
+            root.AddComponent<SCR_Cartouch>()->sprites = looks;
         }};
     return prefab;
 }
 
 const eng::Prefab& BloodBurstTemplate() {
+    // Pooled: every death takes a burst put back as new.
     static const eng::Prefab prefab{"BloodBurst", [](eng::GameObject& root) {
                                         root.GetTransform().SetLocalEulerAngles(kFlat);
+                                        root.AddComponent<SCR_PooledEffect>();
                                         AddSprite(root, nullptr, kLayerSpray);
-                                        // Listed once, not at every death's fresh copy.
+                                        // Listed once, not at every copy the pool makes.
                                         static const std::vector<const eng::Sprite*> frames =
                                             Frames("Sprites/Effects/BloodBurst");
                                         root.AddComponent<OneShotFrames>()->frames = frames;
@@ -192,9 +199,10 @@ const eng::Prefab& BloodSplatTemplate() {
             root.GetTransform().SetLocalEulerAngles(kFlat);
             AddSprite(root, nullptr, kLayerGround);
             auto* blood = root.AddComponent<SCR_Blood>();
-            blood->sprites = Sprites({"Sprites/Blood/Splat_0", "Sprites/Blood/Splat_1",
-                                      "Sprites/Blood/Splat_2", "Sprites/Blood/Splat_3",
-                                      "Sprites/Blood/Splat_4", "Sprites/Blood/Splat_5"});
+            static const std::vector<const eng::Sprite*> looks = Sprites(
+                {"Sprites/Blood/Splat_0", "Sprites/Blood/Splat_1", "Sprites/Blood/Splat_2",
+                 "Sprites/Blood/Splat_3", "Sprites/Blood/Splat_4", "Sprites/Blood/Splat_5"});
+            blood->sprites = looks;
             // Pooled: every use is a new splat that soaks away after a while.
             blood->renewOnReuse = true;
             auto* fade = root.AddComponent<SCR_AutoFade>();

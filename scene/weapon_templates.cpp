@@ -16,6 +16,7 @@
 #include "weapons/bullet.h"
 #include "weapons/gun.h"
 #include "world/auto_fade.h"
+#include "world/pooled_effect.h"
 
 namespace game {
 namespace {
@@ -99,8 +100,8 @@ const eng::Prefab& BulletTemplate() {
             root.SetLayer(kBulletLayer);
             root.GetTransform().SetLocalEulerAngles(kFlat);
             // The picture flies along +x; the bullet turns its +x against the flight.
-            AddSprite(root, eng::LoadSprite("Sprites/Weapons/Bullet"), kLayerCharacter)->flipX =
-                true;
+            static const eng::Sprite* const look = eng::LoadSprite("Sprites/Weapons/Bullet");
+            AddSprite(root, look, kLayerCharacter)->flipX = true;
             root.AddComponent<eng::SphereCollider>()->radius = kBulletRadius;
             root.AddComponent<SCR_Bullet>()->PFB_BLOOD_EFFECT = &BulletHitTemplate();
         }};
@@ -111,17 +112,19 @@ const eng::Prefab& BulletHitTemplate() {
     static const eng::Prefab prefab{
         "BulletHit", [](eng::GameObject& root) {
             root.GetTransform().SetLocalEulerAngles(kFlat);
+            // Pooled: each hit takes a spray put back as new; its fade hands it back.
+            root.AddComponent<SCR_PooledEffect>();
             AddSprite(root, nullptr, kLayerSpray);
             root.AddComponent<eng::Animator>(HitController());
             auto* fade = root.AddComponent<SCR_AutoFade>();
-            // Read once: every bullet hit makes a fresh copy, and listing the folder each
-            // time cost a directory scan per hit.
+            // Read once, not at every copy the pool makes: listing the folder is a directory
+            // scan.
             static const float life =
                 static_cast<float>(Frames("Sprites/Effects/BloodStream").size()) /
                     static_cast<float>(kHitFps) +
                 kHitLife;
             fade->delay = life;
-            fade->completeAction = AutoFadeCompleteAction::DESTROY;
+            fade->completeAction = AutoFadeCompleteAction::DEACTIVATE;
         }};
     return prefab;
 }

@@ -151,7 +151,8 @@ const eng::Prefab& CoinTemplate() {
     static const eng::Prefab prefab{
         "Coin", [](eng::GameObject& root) {
             root.GetTransform().SetLocalEulerAngles(kFlat);
-            AddSprite(root, eng::LoadSprite("Sprites/Pickups/Coin"), kLayerCharacter);
+            static const eng::Sprite* const look = eng::LoadSprite("Sprites/Pickups/Coin");
+            AddSprite(root, look, kLayerCharacter);
             root.AddComponent<eng::Animator>(CoinController());
             root.AddComponent<eng::SphereCollider>()->radius = kCoinRadius;
             auto* coin = root.AddComponent<SCR_Coin>();

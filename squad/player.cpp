@@ -82,7 +82,9 @@ void SCR_Player::Die(eng::GameObject* attacker) {
     isInvisible = true;
     if (eng::GameObject* g = gun.Get()) g->SetActive(false);
     if (PFB_BLOOD_EFFECT_CENTER)
-        eng::Instantiate(*PFB_BLOOD_EFFECT_CENTER, GetTransform().Position());
+        SCR_Pool::GetFreeObject(*PFB_BLOOD_EFFECT_CENTER)
+            ->GetTransform()
+            .SetPosition(GetTransform().Position());
     if (attacker) Slide(attacker);
 }
 

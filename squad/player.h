@@ -36,7 +36,7 @@ class SCR_Player : public eng::Component, public GameFlow::Player {
 
     // Designer data.
     const eng::Prefab* PFB_CARTOUCH = nullptr;             // shell casing the guns throw
-    const eng::Prefab* PFB_BLOOD_EFFECT_CENTER = nullptr;  // burst at death, a fresh copy
+    const eng::Prefab* PFB_BLOOD_EFFECT_CENTER = nullptr;  // burst at death, pooled
     const eng::Prefab* PFB_FOOTPRINT = nullptr;            // pooled footprint
     eng::Ref<eng::GameObject> circleDirection;             // kept for the designer
     eng::Ref<eng::GameObject> gun;                         // the survivor's gun object

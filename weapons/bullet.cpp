@@ -4,6 +4,7 @@
 
 #include "core/define.h"
 #include "core/gameplay.h"
+#include "core/pool.h"
 #include "core/tavrin_help.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -39,6 +40,7 @@ void SCR_Bullet::OnTriggerEnter(eng::Collider& other) {
     if (!other.GetGameObject()->CompareTag(Define::ENEMY_TAG)) return;
     GetGameObject()->SetActive(false);
     if (!PFB_BLOOD_EFFECT) return;
-    eng::GameObject* effect = eng::Instantiate(*PFB_BLOOD_EFFECT, GetTransform().Position());
+    eng::GameObject* effect = SCR_Pool::GetFreeObject(*PFB_BLOOD_EFFECT);
+    effect->GetTransform().SetPosition(GetTransform().Position());
     if (speed.x < 0) effect->GetTransform().SetLocalScale({-1, 1, 1});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A bullet: flies in a straight line at 30 units per second, at the depth rule's height, until
 // it touches an enemy's hit volume or leaves the visible area, and then switches itself off,
-// back into the pool. A hit leaves a fresh blood effect, mirrored when the bullet flew left.
+// back into the pool. A hit leaves a blood spray from the pool, mirrored when the bullet flew
+// left.
 // The damage is the enemy's own business: its hit volume hurts when a "Bullet" enters it.
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -3,10 +3,10 @@
 // it uses, by name (Awake, OnEnable, OnDisable, Start, Update, FixedUpdate, LateUpdate, OnGUI,
 // OnDestroy, OnTriggerEnter/Stay/Exit, OnTriggerEnter2D); AddComponent<T> finds them at compile
 // time, so the frame loop visits a component only for the steps it implements.
-#include <functional>
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/callback.h"
 #include "engine/core/handle.h"
 
 namespace eng {
@@ -84,7 +84,7 @@ class Component : public Object {
             key = (key ^ bytes[i]) * 1099511628211ULL;
         return key | 1u;
     }
-    void ScheduleInvoke(std::function<void()> call, float delay, uint64_t key);
+    void ScheduleInvoke(Callback<void()> call, float delay, uint64_t key);
     void CancelInvokeKey(uint64_t key);
     bool IsInvokingKey(uint64_t key) const;
 

@@ -211,23 +211,24 @@ void World::RunStep(Step step) {
 
 void World::RunPendingStarts() {
     // A Start may switch on further components; they start in this same pass, before any of
-    // them reaches the step that follows.
+    // them reaches the step that follows. The two lists trade places, so neither gives up its
+    // storage.
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* c : batch) {
+        startBatch_.swap(pendingStart_);
+        for (Component* c : startBatch_) {
             if (!c || !c->pendingStart_) continue;
             c->pendingStart_ = false;
             if (!c->live_ || c->started_) continue;
             c->started_ = true;
             c->hooks_->start(c);
         }
+        startBatch_.clear();
     }
 }
 
 // ---- delayed calls ---------------------------------------------------------------------------
 
-void Component::ScheduleInvoke(std::function<void()> call, float delay, uint64_t key) {
+void Component::ScheduleInvoke(Callback<void()> call, float delay, uint64_t key) {
     World& w = gameObject_->GetWorld();
     w.delayed_.push_back(
         {Ref<Component>(this), std::move(call), Time::Now() + delay, key, w.delayedOrder_++});
@@ -247,18 +248,28 @@ bool Component::IsInvokingKey(uint64_t key) const {
 
 void World::RunDelayedCalls() {
     const double now = Time::Now();
-    std::vector<DelayedCall> due;
-    auto keep = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                      [&](const DelayedCall& d) { return d.owner && d.due > now; });
-    for (auto it = keep; it != delayed_.end(); ++it)
-        if (it->owner) due.push_back(std::move(*it));
-    delayed_.erase(keep, delayed_.end());
-    std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    // The due calls move to due_, the waiting ones close up in their order; both lists keep
+    // their storage from frame to frame.
+    size_t kept = 0;
+    for (size_t i = 0; i < delayed_.size(); ++i) {
+        DelayedCall& d = delayed_[i];
+        if (!d.owner) continue;
+        if (d.due <= now) {
+            due_.push_back(std::move(d));
+        } else if (kept != i) {
+            delayed_[kept++] = std::move(d);
+        } else {
+            ++kept;
+        }
+    }
+    delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(kept), delayed_.end());
+    std::sort(due_.begin(), due_.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     // A call made by another call of this pass waits for the next frame.
-    for (auto& d : due)
+    for (auto& d : due_)
         if (d.owner) d.call();
+    due_.clear();
 }
 
 // ---- the frame -------------------------------------------------------------------------------

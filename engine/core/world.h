@@ -94,7 +94,7 @@ class World {
     };
     struct DelayedCall {
         Ref<Component> owner;
-        std::function<void()> call;
+        Callback<void()> call;
         double due;
         uint64_t key;
         uint64_t order;
@@ -123,7 +123,9 @@ class World {
     size_t objectCount_ = 0;
     StepList stepLists_[static_cast<int>(Step::Count)];
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the starts being run; kept for its storage
     std::vector<DelayedCall> delayed_;
+    std::vector<DelayedCall> due_;  // the calls being run; kept for its storage
     uint64_t delayedOrder_ = 0;
     std::vector<GameObject*> destroyQueue_;
     std::map<std::string, std::function<void(World&)>> scenes_;

@@ -70,12 +70,12 @@ TweenBuilder& TweenBuilder::Ease(std::string_view name) {
     return *this;
 }
 
-TweenBuilder& TweenBuilder::OnUpdate(std::function<void(float)> onUpdate) {
+TweenBuilder& TweenBuilder::OnUpdate(Callback<void(float)> onUpdate) {
     if (TweenState* t = Live()) t->onUpdate = std::move(onUpdate);
     return *this;
 }
 
-TweenBuilder& TweenBuilder::OnComplete(std::function<void()> onComplete) {
+TweenBuilder& TweenBuilder::OnComplete(Callback<void()> onComplete) {
     if (TweenState* t = Live()) t->onComplete = std::move(onComplete);
     return *this;
 }
@@ -116,7 +116,7 @@ TweenBuilder Tween::ScaleTo(GameObject* object, const Vec3& to) {
 }
 
 TweenBuilder Tween::Value(GameObject* object, float from, float to,
-                          std::function<void(float)> onUpdate) {
+                          Callback<void(float)> onUpdate) {
     return Make(object, TweenState::Op::Value, [&](TweenState& t) {
         t.from = Vec3(from);
         t.to = Vec3(to);
@@ -143,6 +143,12 @@ TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
     std::unique_ptr<TweenState> owned;
     if (spare_.empty()) {
         owned = std::make_unique<TweenState>();
+        // Every state is in one of the two lists; with room for all of them in each, neither
+        // grows again until a new state is made, so a game that reuses states never
+        // reallocates them.
+        const size_t states = tweens_.size() + 1;
+        if (spare_.capacity() < states) spare_.reserve(2 * states);
+        if (tweens_.capacity() < states) tweens_.reserve(2 * states);
     } else {
         owned = std::move(spare_.back());
         spare_.pop_back();
@@ -234,7 +240,7 @@ bool TweenSystem::Step(TweenState& t, GameObject& target, float dt) {
     End(t);
     // Moved out first: the callback may start a tween that reuses nothing of this one, but it
     // must not be able to run this callback twice.
-    if (std::function<void()> complete = std::move(t.onComplete)) complete();
+    if (Callback<void()> complete = std::move(t.onComplete)) complete();
     return false;
 }
 

@@ -24,10 +24,11 @@
 // - Callbacks: OnUpdate runs on every step from the end of the delay, with the current value
 //   of a value tween, or the eased fraction (0 to 1) of a move or scale tween. OnComplete runs
 //   once, after the last step. The member-function forms hold the component by a Ref and skip
-//   the call once it is destroyed.
-#include <functional>
+//   the call once it is destroyed. They, and small lambdas, are kept without the heap
+//   (callback.h), so a game that starts tweens all the time allocates nothing for them.
 #include <string_view>
 
+#include "engine/core/callback.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/tween/ease.h"
@@ -48,8 +49,8 @@ class TweenBuilder {
     TweenBuilder& Ease(EaseType ease);
     // An easing by name (see EaseFromName); an unknown name is logged and the default kept.
     TweenBuilder& Ease(std::string_view name);
-    TweenBuilder& OnUpdate(std::function<void(float)> onUpdate);
-    TweenBuilder& OnComplete(std::function<void()> onComplete);
+    TweenBuilder& OnUpdate(Callback<void(float)> onUpdate);
+    TweenBuilder& OnComplete(Callback<void()> onComplete);
 
     template <class T>
     TweenBuilder& OnUpdate(T* component, void (T::*method)(float)) {
@@ -96,7 +97,7 @@ class Tween {
     static TweenBuilder ScaleTo(GameObject* object, const Vec3& to);
     // Tweens a number from from to to, handing each step's value to onUpdate.
     static TweenBuilder Value(GameObject* object, float from, float to,
-                              std::function<void(float)> onUpdate);
+                              Callback<void(float)> onUpdate);
     template <class T>
     static TweenBuilder Value(GameObject* object, float from, float to, T* component,
                               void (T::*method)(float)) {

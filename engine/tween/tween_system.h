@@ -1,7 +1,6 @@
 #pragma once
 // The world system that runs tweens (see tween.h for the rules). Game code uses the Tween
 // functions; this header is for the engine and tests.
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,8 +29,8 @@ struct TweenState {
     Vec3 from{0};
     Vec3 to{0};
     float lastFraction = 0;  // MoveBy adds the change of the eased fraction each step
-    std::function<void(float)> onUpdate;
-    std::function<void()> onComplete;
+    Callback<void(float)> onUpdate;
+    Callback<void()> onComplete;
 };
 
 class TweenSystem : public WorldSystem {

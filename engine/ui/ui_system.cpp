@@ -52,19 +52,31 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
 }
 
-std::vector<Canvas*> UiSystem::Ordered() const {
+std::span<Canvas*> UiSystem::Ordered(std::array<Canvas*, kLocalCanvases>& local,
+                                     std::vector<Canvas*>& spill) const {
+    Canvas** order = local.data();
+    if (canvases_.size() > local.size()) {
+        spill.resize(canvases_.size());
+        order = spill.data();
+    }
     // A canvas inside another is drawn as part of the outer one's tree, not twice.
-    std::vector<Canvas*> order;
+    size_t n = 0;
     for (Canvas* canvas : canvases_) {
         const GameObject* p = canvas->GetGameObject()->Parent();
         while (p && p->GetComponent<Canvas>() == nullptr)
             p = p->Parent();
-        if (p == nullptr) order.push_back(canvas);
+        if (p == nullptr) order[n++] = canvas;
     }
-    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    return order;
+    // By sorting order, keeping the order of registration among equals: an insertion sort,
+    // as there are only a handful of canvases.
+    for (size_t i = 1; i < n; ++i) {
+        Canvas* c = order[i];
+        size_t j = i;
+        for (; j > 0 && order[j - 1]->sortingOrder > c->sortingOrder; --j)
+            order[j] = order[j - 1];
+        order[j] = c;
+    }
+    return {order, n};
 }
 
 // Visits active widget objects in drawing order with their resolved rectangle and the
@@ -72,7 +84,9 @@ std::vector<Canvas*> UiSystem::Ordered() const {
 template <class Fn>
 void UiSystem::Walk(Fn&& fn) const {
     Vec2 size = CanvasSize();
-    for (Canvas* canvas : Ordered()) {
+    std::array<Canvas*, kLocalCanvases> local;
+    std::vector<Canvas*> spill;
+    for (Canvas* canvas : Ordered(local, spill)) {
         GameObject* root = canvas->GetGameObject();
         WalkObject(root, Visit{root, {0, 0, size.x, size.y}, 1.0f, true, true}, fn);
     }

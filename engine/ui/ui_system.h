@@ -5,7 +5,9 @@
 // graphic receives it, if it is interactable: a disabled button on top swallows the press
 // rather than letting it through. The game's own pointer reading (eng::Input) is untouched and
 // still sees every press.
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -59,7 +61,12 @@ class UiSystem : public WorldSystem {
     void Walk(Fn&& fn) const;
     template <class Fn>
     void WalkObject(GameObject* object, Visit parent, Fn& fn) const;
-    std::vector<Canvas*> Ordered() const;
+    // The outermost canvases in drawing order, written into local, or into spill when there
+    // are more than local holds. Walks run every frame and nest (a pressable's own hit test
+    // walks again), so the order lives on the caller's stack rather than in the system.
+    static constexpr size_t kLocalCanvases = 16;
+    std::span<Canvas*> Ordered(std::array<Canvas*, kLocalCanvases>& local,
+                               std::vector<Canvas*>& spill) const;
 
     std::vector<Canvas*> canvases_;
     Ref<Selectable> pressed_;

@@ -221,7 +221,7 @@ class BulletTest : public game_test::PlayTest {
     std::vector<eng::GameObject*> Hits() const {
         std::vector<eng::GameObject*> out;
         for (eng::GameObject* o : world_->Roots())
-            if (o->Name() == "BulletHit" && !o->IsDestroyPending()) out.push_back(o);
+            if (o->Name() == "BulletHit" && o->ActiveSelf()) out.push_back(o);
         return out;
     }
 };
@@ -269,9 +269,10 @@ TEST_F(BulletTest, AHitOnAnEnemyStopsItAndLeavesASprayMirroredWhenFlyingLeft) {
     hits = Hits();
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[1]->GetTransform().LocalScale().x, 1);
-    // The spray fades and goes.
+    // The sprays fade and go back to the pool.
     Seconds(1);
     EXPECT_TRUE(Hits().empty());
+    EXPECT_EQ(SCR_Pool::GetObjectList(game::BulletHitTemplate()).size(), 2u);
 }
 
 }  // namespace

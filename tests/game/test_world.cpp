@@ -1,8 +1,11 @@
-// The field: coins and their pickup, fades and blood decals, the menu-reset switch, scenery
-// around the leader, and the start-field car.
+// The field: coins and their pickup, fades and blood decals, pooled effects, the menu-reset
+// switch, scenery around the leader, and the start-field car.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtx/string_cast.hpp>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "core/game_event.h"
@@ -11,9 +14,15 @@
 #include "data/progress.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/store/store.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "scene/enemy_templates.h"
+#include "scene/squad_templates.h"
+#include "scene/weapon_templates.h"
 #include "scene/world_templates.h"
 #include "tests/game/play_fixture.h"
 #include "world/auto_fade.h"
@@ -201,6 +210,100 @@ TEST(BloodDecal, TakesARandomLookPopsInAndAReusedSplatFadesAgain) {
         world.Frame(kFrame);
     EXPECT_FALSE(o->ActiveSelf());  // and fades again
     SCR_Pool::Flush();
+}
+
+// What the player sees of an effect in one frame.
+struct Look {
+    bool shown;
+    eng::Vec3 position;
+    eng::Quat rotation;
+    eng::Vec3 scale;
+    const eng::Sprite* sprite;
+    eng::Color color;
+    bool operator==(const Look&) const = default;
+    friend void PrintTo(const Look& l, std::ostream* out) {
+        *out << (l.shown ? "shown" : "hidden") << " at " << glm::to_string(l.position) << " turned "
+             << glm::to_string(l.rotation) << " scaled " << glm::to_string(l.scale) << " sprite "
+             << l.sprite << " alpha " << l.color.a;
+    }
+};
+
+Look LookOf(const eng::GameObject* o) {
+    const eng::Transform& t = o->GetTransform();
+    const auto* r = o->GetComponent<eng::SpriteRenderer>();
+    return {o->ActiveSelf(), t.Position(), t.LocalRotation(), t.LocalScale(), r->sprite, r->color};
+}
+
+TEST_F(WorldTest, APooledEffectCutShortAndDisturbedPlaysItsNextLifeExactlyAsItsFirst) {
+    // Frames for the sprays and the burst, for a run whose templates see them first.
+    for (int i = 0; i < 4; ++i) {
+        WritePng("Sprites/Effects/BloodStream/BloodStream_" + std::to_string(i) + ".png");
+        WritePng("Sprites/Effects/BloodBurst/BloodBurst_" + std::to_string(i) + ".png");
+    }
+    StartRun();
+    struct Case {
+        const char* name;
+        const eng::Prefab& prefab;
+        bool mirrored;  // as a hit by a bullet flying left
+    };
+    const Case cases[] = {{"bullet hit", game::BulletHitTemplate(), true},
+                          {"body part", game::BodyPartTemplate(), false},
+                          {"burst", game::BloodBurstTemplate(), false},
+                          {"bomb spray", game::BloodStreamTemplate(), false}};
+    const eng::Vec3 at = Leader()->GetTransform().Position() + eng::Vec3(2, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Taken and placed as the game does it, at the same phase of the fixed steps (5 of
+        // them take 6 frames), so a thrown part moves on the same frames each life.
+        auto take = [&] {
+            while (eng::Time::FrameCount() % 6 != 0)
+                Frames(1);
+            eng::GameObject* o = SCR_Pool::GetFreeObject(c.prefab);
+            o->GetTransform().SetPosition(at);
+            if (c.mirrored) o->GetTransform().SetLocalScale({-1, 1, 1});
+            if (auto* body = o->GetComponent<eng::Rigidbody>()) body->velocity = {8, 0, -5};
+            return o;
+        };
+        auto play = [&](eng::GameObject* o, size_t frames) {
+            std::vector<Look> looks;
+            for (size_t i = 0; i < frames && o->ActiveSelf(); ++i) {
+                Frames(1);
+                looks.push_back(LookOf(o));
+            }
+            return looks;
+        };
+        eng::GameObject* effect = take();
+        const std::vector<Look> first = play(effect, 600);
+        ASSERT_FALSE(effect->ActiveSelf()) << "it ends by going back to the pool";
+
+        // A second life cut short near its end (in the fade, for those that fade), with its
+        // look and motion disturbed and a tween of its own still running.
+        ASSERT_EQ(take(), effect);
+        play(effect, first.size() > 3 ? first.size() - 3 : 0);
+        effect->GetTransform().SetLocalScale({3, 3, 3});
+        effect->GetTransform().SetLocalRotation(eng::EulerToQuat({0, 45, 0}));
+        effect->GetComponent<eng::SpriteRenderer>()->color = {1, 0, 0, 0.3f};
+        if (auto* body = effect->GetComponent<eng::Rigidbody>()) body->velocity = {-9, 0, 9};
+        eng::Tween::MoveBy(effect, {5, 0, 0});
+        effect->SetActive(false);
+
+        ASSERT_EQ(SCR_Pool::GetFreeObject(c.prefab), effect);
+        EXPECT_EQ(eng::Tween::Count(effect), 0);
+        EXPECT_EQ(effect->GetTransform().LocalScale(), eng::Vec3(1));
+        EXPECT_EQ(effect->GetComponent<eng::SpriteRenderer>()->color, eng::Color{});
+        if (auto* body = effect->GetComponent<eng::Rigidbody>()) {
+            EXPECT_EQ(body->velocity, eng::Vec3(0));
+        }
+        if (auto* fade = effect->GetComponent<SCR_AutoFade>()) {
+            EXPECT_TRUE(fade->Enabled());
+            EXPECT_EQ(fade->time, 0);
+            EXPECT_FALSE(fade->fading);
+        }
+        effect->SetActive(false);
+        EXPECT_EQ(take(), effect);
+        EXPECT_EQ(play(effect, 600), first);
+        EXPECT_EQ(SCR_Pool::GetObjectList(c.prefab).size(), 1u);
+    }
 }
 
 TEST_F(WorldTest, TheMenuSwitchesOffEveryCoinLeftOnTheField) {
