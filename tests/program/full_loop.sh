@@ -7,9 +7,9 @@ set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# Seeds whose runs show every step of the loop early (by 255 and 285 virtual seconds); most
+# Seeds whose runs show every step of the loop early (by 300 virtual seconds); most
 # seeds need 300 to 500.
-seeds=(14 24)
+seeds=(5 18)
 for seed in "${seeds[@]}"; do
     # A moment on the menu creates the store; then it is moved on to level 33.
     "$bin" --headless --seconds 0.1 --data-dir "$tmp/$seed" 2>/dev/null
