@@ -30,6 +30,14 @@ if ! bash "$repo/tools/web_build.sh" "$work/site" >"$work/build.log" 2>&1; then
     echo "web_e2e: FAILED: the web build" >&2
     exit 1
 fi
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# The frame-cost benchmark's browser build (tools/web_bench.sh) shares the libraries just built:
+# linking it here keeps it building.
+if ! cmake --build "$build" --target dusk_frame_cost >"$work/bench-build.log" 2>&1; then
+    tail -40 "$work/bench-build.log" >&2
+    echo "web_e2e: FAILED: the web build of dusk_frame_cost" >&2
+    exit 1
+fi
 
 # The test's own Node modules, installed again only when the lockfile changes.
 modules="$build/e2e"
