@@ -2,7 +2,7 @@
 # The stress scene's frame cost in the browser against the native build, from the same driver
 # (bench/frame_cost): the native one from the release preset (-O3), the WebAssembly one from
 # the web build (tools/web_build.sh, the game's own flags) in headless Chromium. Runs the two in
-# turns REPEAT times and prints each run's median and mean, then the medians' ratio.
+# turns REPEAT times and prints each run's median and mean, then the ratios.
 # Usage: bash tools/web_bench.sh [--repeat N] [--profile FILE.cpuprofile] [driver arguments]
 #   driver arguments: --enemies N (1000) --warmup N (300) --frames N (600)
 #   --profile records the browser's sampling profile of one run (the wasm keeps its function
@@ -101,11 +101,14 @@ for side, results in runs.items():
         print(f"  {side:<6} median {x['median_ms']:7.3f} ms  mean {x['mean_ms']:7.3f} ms  "
               f"p90 {x['p90_ms']:7.3f} ms  draw build {x['draw_mean_ms']:6.3f} ms  (at the end "
               f"{x['live_enemies']} enemies, {x['live_bullets']} bullets, squad {x['squad']})")
-med = {s: statistics.median(x["median_ms"] for x in rs) for s, rs in runs.items()}
-mean = {s: statistics.median(x["mean_ms"] for x in rs) for s, rs in runs.items()}
-lo = min(x["median_ms"] for x in runs["web"]) / max(x["median_ms"] for x in runs["native"])
-hi = max(x["median_ms"] for x in runs["web"]) / min(x["median_ms"] for x in runs["native"])
-print(f"native {med['native']:.3f} ms, web {med['web']:.3f} ms (medians of the runs' medians), "
-      f"ratio {med['web'] / med['native']:.2f} (range {lo:.2f} to {hi:.2f}); "
-      f"by the means {mean['web'] / mean['native']:.2f}")
+def mid(side, key):
+    return statistics.median(x[key] for x in runs[side])
+# Each round runs the two sides back to back, so a round's ratio shares the machine's load.
+pairs = [w["mean_ms"] / n["mean_ms"] for n, w in zip(runs["native"], runs["web"])]
+print(f"native median {mid('native', 'median_ms'):.3f} ms, mean {mid('native', 'mean_ms'):.3f} ms")
+print(f"web    median {mid('web', 'median_ms'):.3f} ms, mean {mid('web', 'mean_ms'):.3f} ms "
+      "(the browser's clock counts in steps of 0.1 ms)")
+print(f"ratio web / native: {mid('web', 'median_ms') / mid('native', 'median_ms'):.2f} by the "
+      f"medians, {mid('web', 'mean_ms') / mid('native', 'mean_ms'):.2f} by the means; round by "
+      f"round {min(pairs):.2f} to {max(pairs):.2f}")
 PY

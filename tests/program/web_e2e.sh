@@ -4,7 +4,7 @@
 # phone-sized touch screen and checks the report and the stored progress. playwright-core comes
 # from npm with the committed lockfile, installed next to the build. Screenshots go to
 # DUSK_WEB_SHOTS (default: a temporary folder; docs/screenshots keeps the looked-at ones).
-# Argument: the native duskpatrol binary, whose headless run the page's is measured against.
+# Argument: the native duskpatrol binary, whose headless run the page's is checked against.
 set -euo pipefail
 
 if ! command -v emcc >/dev/null 2>&1; then
@@ -65,8 +65,8 @@ for _ in $(seq 1 50); do
 done
 [ -n "$url" ] || { cat "$work/http.err" >&2; echo "web_e2e: FAILED: no web server" >&2; exit 1; }
 
-# The frame-cost run: the same scripted headless run natively and in the page. The finger drags
-# to start the run, then circles for the rest of it, so the field fills with enemies.
+# The same scripted headless run natively and in the page. The finger drags to start the run,
+# then circles for the rest of it, so the field fills with enemies.
 bin=$1
 python3 - >"$work/bench.script" <<'PY'
 import math

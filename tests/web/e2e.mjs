@@ -215,10 +215,12 @@ async function slowLoad(browser) {
   await context.close();
 }
 
-// The same scripted headless run as the native program's, compiled to WebAssembly: the game's
-// frame cost in the browser against the native build's (printed, not judged: a loaded machine
-// slows either side). The reports must agree on what happened.
-async function frameCost(browser, script, nativeReport) {
+// The native program's scripted headless run, compiled to WebAssembly and run inside the page
+// (?headless&script=...): it ends cleanly and plays as many frames and runs as the native one.
+// Its wall time is no measure of the frame cost: the two builds' maths libraries round a few
+// functions differently, so the runs part ways after a while (tools/web_bench.sh measures the
+// frame cost on a fixed load).
+async function headlessInPage(browser, script, nativeReport) {
   const context = await browser.newContext(PHONE);
   const page = await openPage(context);
   const query = new URLSearchParams({ headless: '', seconds: String(nativeReport.seconds), seed: '1',
@@ -232,9 +234,7 @@ async function frameCost(browser, script, nativeReport) {
   check(web.frames === nativeReport.frames && web.runs === nativeReport.runs,
     'it plays the same frames and runs as the native build', [web.frames, nativeReport.frames, web.runs]);
   await context.close();
-  const msWeb = (web.wallSeconds * 1000) / web.frames;
-  const msNative = (nativeReport.wallSeconds * 1000) / nativeReport.frames;
-  return { msWeb, msNative, web, native: nativeReport };
+  return web;
 }
 
 // A won level's reward popup offers three times the run's coins for a rewarded advertisement.
@@ -319,9 +319,9 @@ try {
   await watchAdForTripleCoins(browser);
   await wideScreen(browser);
   await slowLoad(browser);
-  let cost = null;
+  let headless = null;
   if (process.env.DUSK_BENCH_SCRIPT && process.env.DUSK_NATIVE_REPORT) {
-    cost = await frameCost(browser, readFileSync(process.env.DUSK_BENCH_SCRIPT, 'utf8'),
+    headless = await headlessInPage(browser, readFileSync(process.env.DUSK_BENCH_SCRIPT, 'utf8'),
       JSON.parse(readFileSync(process.env.DUSK_NATIVE_REPORT, 'utf8')));
   }
 
@@ -334,10 +334,9 @@ try {
   console.log(`web_e2e: first interactive frame ${phone.firstFrameMs.toFixed(0)} ms after navigation`);
   console.log(`web_e2e: ${phone.frames} frames at ${phone.fps.toFixed(1)} a second; leader moved ` +
     `${phone.moved.toFixed(1)} units; coins ${phone.kept.coins}, level ${phone.kept.level}`);
-  if (cost) {
-    console.log(`web_e2e: game frame cost (headless, ${cost.web.frames} frames, ` +
-      `${cost.web.kills ?? '?'} kills): WebAssembly ${cost.msWeb.toFixed(3)} ms, native ` +
-      `${cost.msNative.toFixed(3)} ms, ratio ${(cost.msWeb / cost.msNative).toFixed(2)}`);
+  if (headless) {
+    console.log(`web_e2e: the page's headless run: ${headless.frames} frames in ` +
+      `${headless.wallSeconds.toFixed(2)} s`);
   }
 } catch (e) {
   failed = true;
