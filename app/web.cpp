@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/platform/web/web_page.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/time/frame_clock.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 namespace {
@@ -136,5 +138,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* duskpatrol_report() {
         app::g_game ? std::chrono::duration<double>(app::Clock::now() - app::g_game->start).count()
                     : 0.0;
     text = app::BuildReport(wall).dump();
+    return text.c_str();
+}
+
+// The page's test hook: where the named widget's centre is, in the drawable's pixels from its
+// bottom left, as "[x, y]"; "null" when no active widget has that name. A test taps it as a
+// finger would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* duskpatrol_locate(const char* name) {
+    static std::string text;
+    const std::optional<eng::Vec2> at = eng::ui::LocateWidget(name ? name : "");
+    text = at ? nlohmann::json::array({at->x, at->y}).dump() : "null";
     return text.c_str();
 }

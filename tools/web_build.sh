@@ -13,10 +13,12 @@ bash "$repo/tools/setup.sh" web
 # Debian's emscripten runs its compiler scripts with the system's Node.js modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    emcmake cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSK_WERROR=ON \
-        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
-fi
+# The optimisation flags go to every compile and to the link, where they also drive wasm-opt.
+# DUSK_WEB_FLAGS replaces them for an experiment (tools/web_bench.sh measures the result).
+# Configured on every run, so a changed value rebuilds what it touches.
+flags=${DUSK_WEB_FLAGS:--O3 -DNDEBUG}
+emcmake cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSK_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELEASE="$flags" -DCMAKE_C_FLAGS_RELEASE="$flags" >/dev/null
 cmake --build "$build" --target duskpatrol
 
 site="$build/app"

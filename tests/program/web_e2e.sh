@@ -4,7 +4,7 @@
 # phone-sized touch screen and checks the report and the stored progress. playwright-core comes
 # from npm with the committed lockfile, installed next to the build. Screenshots go to
 # DUSK_WEB_SHOTS (default: a temporary folder; docs/screenshots keeps the looked-at ones).
-# Argument: the native duskpatrol binary, whose headless run the page's is measured against.
+# Argument: the native duskpatrol binary, whose headless run the page's is checked against.
 set -euo pipefail
 
 if ! command -v emcc >/dev/null 2>&1; then
@@ -28,6 +28,14 @@ trap cleanup EXIT
 if ! bash "$repo/tools/web_build.sh" "$work/site" >"$work/build.log" 2>&1; then
     tail -40 "$work/build.log" >&2
     echo "web_e2e: FAILED: the web build" >&2
+    exit 1
+fi
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# The frame-cost benchmark's browser build (tools/web_bench.sh) shares the libraries just built:
+# linking it here keeps it building.
+if ! cmake --build "$build" --target dusk_frame_cost >"$work/bench-build.log" 2>&1; then
+    tail -40 "$work/bench-build.log" >&2
+    echo "web_e2e: FAILED: the web build of dusk_frame_cost" >&2
     exit 1
 fi
 
@@ -57,8 +65,8 @@ for _ in $(seq 1 50); do
 done
 [ -n "$url" ] || { cat "$work/http.err" >&2; echo "web_e2e: FAILED: no web server" >&2; exit 1; }
 
-# The frame-cost run: the same scripted headless run natively and in the page. The finger drags
-# to start the run, then circles for the rest of it, so the field fills with enemies.
+# The same scripted headless run natively and in the page. The finger drags to start the run,
+# then circles for the rest of it, so the field fills with enemies.
 bin=$1
 python3 - >"$work/bench.script" <<'PY'
 import math

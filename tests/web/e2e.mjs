@@ -2,8 +2,9 @@
 // wait for the loading bar, drag a finger on the menu to start a run, steer for a while, check
 // through the game's report that the run started and the squad moved, hide the page and check
 // the game stood still, then reload and check that the stored coins and level came back. Also:
-// a browser whose storage refuses writes gets one error line and a game that plays on, and a
-// wide screen gets the portrait column. Prints the download size and the time to the first
+// a browser whose storage refuses writes gets one error line and a game that plays on, a won
+// run's coins are tripled by sitting through a rewarded advertisement, and a wide screen gets
+// the portrait column. Prints the download size and the time to the first
 // frame, and saves screenshots.
 //
 // Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
@@ -214,10 +215,12 @@ async function slowLoad(browser) {
   await context.close();
 }
 
-// The same scripted headless run as the native program's, compiled to WebAssembly: the game's
-// frame cost in the browser against the native build's (printed, not judged: a loaded machine
-// slows either side). The reports must agree on what happened.
-async function frameCost(browser, script, nativeReport) {
+// The native program's scripted headless run, compiled to WebAssembly and run inside the page
+// (?headless&script=...): it ends cleanly and plays as many frames and runs as the native one.
+// Its wall time is no measure of the frame cost: the two builds' maths libraries round a few
+// functions differently, so the runs part ways after a while (tools/web_bench.sh measures the
+// frame cost on a fixed load).
+async function headlessInPage(browser, script, nativeReport) {
   const context = await browser.newContext(PHONE);
   const page = await openPage(context);
   const query = new URLSearchParams({ headless: '', seconds: String(nativeReport.seconds), seed: '1',
@@ -231,9 +234,57 @@ async function frameCost(browser, script, nativeReport) {
   check(web.frames === nativeReport.frames && web.runs === nativeReport.runs,
     'it plays the same frames and runs as the native build', [web.frames, nativeReport.frames, web.runs]);
   await context.close();
-  const msWeb = (web.wallSeconds * 1000) / web.frames;
-  const msNative = (nativeReport.wallSeconds * 1000) / nativeReport.frames;
-  return { msWeb, msNative, web, native: nativeReport };
+  return web;
+}
+
+// A won level's reward popup offers three times the run's coins for a rewarded advertisement.
+// The player taps the offer, sits through the advertisement's countdown and closes it: the
+// claim is counted and the coins are paid. (?stage=victory wins a run at once, so the test need
+// not play a whole level; every tap is a finger on the widget the game draws.)
+async function watchAdForTripleCoins(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  await page.goto(url + '?stage=victory', { waitUntil: 'load' });
+  await waitLoaded(page);
+  await page.waitForFunction(() => window.duskpatrol.report().screen === 'Victory', null,
+    { timeout: 20000, polling: 100 });
+  const before = await report(page);
+  check(before.claims === 0 && before.runCoins > 0, 'a won run offers its coins tripled',
+    [before.claims, before.runCoins]);
+  const touch = await finger(context, page);
+  const locate = (name) => page.evaluate((n) => window.duskpatrol.locate(n), name);
+  const tap = async (at) => {
+    await touch('touchStart', at.x, at.y);
+    await sleep(80);
+    await touch('touchEnd', 0, 0);
+  };
+  // The offer answers once its advertisement has loaded; until then a player taps again.
+  let countdown = null;
+  for (const until = Date.now() + 20000; !countdown && Date.now() < until;) {
+    const claim = await locate('BtnClaim');
+    if (claim) await tap(claim);
+    await sleep(400);
+    countdown = await locate('AdCountdown');
+  }
+  check(countdown !== null, 'tapping the offer shows the rewarded advertisement');
+  await page.screenshot({ path: join(shotDir, 'web-ad.png'), scale: 'css' });
+  check((await report(page)).claims === 0 && (await locate('AdClose')) === null,
+    'it counts down before it can be closed, with no reward yet');
+  let close = null;
+  for (const until = Date.now() + 15000; !close && Date.now() < until;) {
+    await sleep(250);
+    close = await locate('AdClose');
+  }
+  check(close !== null, 'after the countdown it shows its close button');
+  await tap(close);
+  await page.waitForFunction(() => window.duskpatrol.report().claims === 1, null,
+    { timeout: 10000, polling: 100 });
+  const after = await report(page);
+  check(after.coins >= before.coins + 3 * before.runCoins,
+    'closing it counts the claim and pays three times the run\'s coins',
+    { before: before.coins, runCoins: before.runCoins, after: after.coins });
+  check(after.errors.length === 0, 'no errors around the advertisement', after.errors);
+  await context.close();
 }
 
 // A wide desktop window: the game keeps its portrait column in the middle.
@@ -265,11 +316,12 @@ let failed = false;
 try {
   const phone = await playOnPhone(browser);
   await playWithoutStorage(browser);
+  await watchAdForTripleCoins(browser);
   await wideScreen(browser);
   await slowLoad(browser);
-  let cost = null;
+  let headless = null;
   if (process.env.DUSK_BENCH_SCRIPT && process.env.DUSK_NATIVE_REPORT) {
-    cost = await frameCost(browser, readFileSync(process.env.DUSK_BENCH_SCRIPT, 'utf8'),
+    headless = await headlessInPage(browser, readFileSync(process.env.DUSK_BENCH_SCRIPT, 'utf8'),
       JSON.parse(readFileSync(process.env.DUSK_NATIVE_REPORT, 'utf8')));
   }
 
@@ -282,10 +334,9 @@ try {
   console.log(`web_e2e: first interactive frame ${phone.firstFrameMs.toFixed(0)} ms after navigation`);
   console.log(`web_e2e: ${phone.frames} frames at ${phone.fps.toFixed(1)} a second; leader moved ` +
     `${phone.moved.toFixed(1)} units; coins ${phone.kept.coins}, level ${phone.kept.level}`);
-  if (cost) {
-    console.log(`web_e2e: game frame cost (headless, ${cost.web.frames} frames, ` +
-      `${cost.web.kills ?? '?'} kills): WebAssembly ${cost.msWeb.toFixed(3)} ms, native ` +
-      `${cost.msNative.toFixed(3)} ms, ratio ${(cost.msWeb / cost.msNative).toFixed(2)}`);
+  if (headless) {
+    console.log(`web_e2e: the page's headless run: ${headless.frames} frames in ` +
+      `${headless.wallSeconds.toFixed(2)} s`);
   }
 } catch (e) {
   failed = true;
