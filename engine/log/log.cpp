@@ -39,11 +39,40 @@ Ring& Entries() {
 }
 bool g_echo = true;
 
-void Write(LogLevel level, std::string_view text) {
-    if (g_echo) {
-        std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
+// Standard error (the browser's console on the web) sees a line said over and over, like the
+// rescue arrow's note on every frame it points up or down, once; how many more times it came
+// is written when a different line follows. The kept entries stay complete.
+struct Echo {
+    LogLevel level = LogLevel::Message;
+    std::string last;
+    size_t repeats = 0;
+    bool any = false;
+
+    void Write(LogLevel lineLevel, std::string_view text) {
+        if (any && lineLevel == level && text == last) {
+            ++repeats;
+            return;
+        }
+        FlushRepeats();
+        std::fprintf(stderr, "%s%.*s\n", lineLevel == LogLevel::Error ? "error: " : "",
                      static_cast<int>(text.size()), text.data());
+        level = lineLevel;
+        last.assign(text);
+        any = true;
     }
+    void FlushRepeats() {
+        if (repeats > 0) std::fprintf(stderr, "(the line above came %zu more times)\n", repeats);
+        repeats = 0;
+    }
+};
+
+Echo& Echoed() {
+    static Echo echo;
+    return echo;
+}
+
+void Write(LogLevel level, std::string_view text) {
+    if (g_echo) Echoed().Write(level, text);
     Entries().Push(level, text);
 }
 
@@ -81,6 +110,7 @@ void ClearLog() {
     Entries().Clear();
 }
 void SetLogEcho(bool echo) {
+    if (!echo) Echoed().FlushRepeats();
     g_echo = echo;
 }
 

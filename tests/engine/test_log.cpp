@@ -58,4 +58,19 @@ TEST_F(LogTest, ClearingAWrappedLogStartsAFreshOne) {
     EXPECT_EQ(eng::LogErrors(), std::vector<std::string>{"second"});
 }
 
+// A line said on every frame must not flood standard error (or the browser's console), while
+// every entry is still kept.
+TEST_F(LogTest, EchoesARepeatedLineOnceWithItsCount) {
+    testing::internal::CaptureStderr();
+    eng::SetLogEcho(true);
+    for (int i = 0; i < 500; ++i)
+        eng::LogMessage("x < y");
+    eng::LogError("x < y");  // the same words at another level are a different line
+    eng::LogMessage("done");
+    eng::SetLogEcho(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "x < y\n(the line above came 499 more times)\nerror: x < y\ndone\n");
+    EXPECT_EQ(eng::LogEntries().size(), 502u);
+}
+
 }  // namespace
