@@ -14,7 +14,10 @@ expect_stopped() {
   if [ "$rc" -eq 0 ]; then echo "started with $want"; cat "$tmp/out"; exit 1; fi
   if [ "$rc" -ge 128 ]; then echo "crashed (exit $rc) with $want"; cat "$tmp/out"; exit 1; fi
   grep -q -- "$want" "$tmp/out" || { echo "no line '$want'"; cat "$tmp/out"; exit 1; }
-  [ "$(grep -c -- "$want" "$tmp/out")" -eq 1 ] || { echo "'$want' said more than once"; exit 1; }
+  # The log echoes a repeated line once and then its count, so both are looked for.
+  if [ "$(grep -c -- "$want" "$tmp/out")" -ne 1 ] || grep -q "the line above came" "$tmp/out"; then
+    echo "'$want' said more than once"; cat "$tmp/out"; exit 1
+  fi
 }
 
 cp -r "$resources" "$tmp/missing"
