@@ -154,8 +154,9 @@ bool PhysicsWorld::Keeps(const Collider2D* a, const Collider2D* b) const {
 void PhysicsWorld::FixedStep(float dt) {
     MoveBodies(dt);
     // Every pair of both worlds is found before the first callback can move anything.
-    space3d_.Find(allPairs_, [this](const Collider* a, const Collider* b) { return Keeps(a, b); });
-    space2d_.Find(allPairs_,
+    space3d_.Find(allPairs_, layerMasks_,
+                  [this](const Collider* a, const Collider* b) { return Keeps(a, b); });
+    space2d_.Find(allPairs_, layerMasks_,
                   [this](const Collider2D* a, const Collider2D* b) { return Keeps(a, b); });
     Deliver3D();
     Deliver2D();
