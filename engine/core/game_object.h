@@ -80,6 +80,7 @@ class GameObject : public Object {
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
     bool constructing_ = false;  // being built by Instantiate: no steps until it is placed
+    int32_t rootSlot_ = -1;      // index in the world's root list while a root
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

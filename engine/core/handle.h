@@ -51,6 +51,12 @@ class Ref {
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
+    // Whether this Ref was taken from object, which must be live: the same as Get() == object,
+    // but without reading the handle table, for scans over many Refs.
+    bool Refers(const T* object) const {
+        const auto* o = static_cast<const Object*>(object);
+        return o->HandleIndex() == index_ && o->HandleGeneration() == generation_;
+    }
 
   private:
     uint32_t index_ = 0;

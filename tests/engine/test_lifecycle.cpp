@@ -113,6 +113,35 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNone) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// Roots leave in O(1) and leave a hole behind; no reader may ever see the hole or a changed order.
+TEST_F(Lifecycle, RootListKeepsCreationOrderAsRootsLeaveAndReturn) {
+    auto names = [this] {
+        std::string out;
+        for (const eng::GameObject* o : world.Roots())
+            out += o->Name();
+        return out;
+    };
+    eng::GameObject* a = world.CreateObject("a");
+    world.CreateObject("b");
+    eng::GameObject* c = world.CreateObject("c");
+    world.CreateObject("d");
+    eng::GameObject* e = world.CreateObject("e");
+    world.Destroy(world.FindRoot("b"));
+    Frame();
+    c->SetParent(a);
+    world.Destroy(e);  // the last root: no hole left at the end
+    Frame();
+    EXPECT_EQ(names(), "ad");
+    EXPECT_EQ(world.FindRoot("c"), nullptr);
+    c->SetParent(nullptr);
+    world.CreateObject("f");
+    EXPECT_EQ(names(), "adcf");
+    world.Destroy(a);
+    Frame();
+    EXPECT_EQ(names(), "dcf");
+    EXPECT_EQ(world.ObjectCount(), 3u);
+}
+
 TEST_F(Lifecycle, DisabledComponentsAndInactiveObjectsGetNoSteps) {
     eng::GameObject* a = world.CreateObject("a");
     auto* ra = a->AddComponent<Recorder>("a");
