@@ -100,7 +100,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -129,7 +129,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         stack.pop_back();
         if (!includeInactive && !o->activeInHierarchy_ && !o->constructing_) continue;
         for (const auto& c : o->components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
             stack.push_back(*it);
     }
