@@ -117,7 +117,7 @@ void BM_GameRawLoop(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     bench::StressLoad load;
     bench::RawStress raw(enemies, load.survivors, load.bullets,
-                         30.0f * std::sqrt(static_cast<float>(enemies) / 1000.0f));
+                         30.0f * std::sqrt(static_cast<float>(enemies) / 1000.0f), load.coins);
     for (auto _ : state) {
         raw.Frame(1.0f / 60.0f);
         benchmark::DoNotOptimize(raw.Checksum());
@@ -130,7 +130,7 @@ void BM_GameLogicVsRaw(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, 1000);
     if (!scene) return;
     bench::StressLoad load;
-    bench::RawStress raw(1000, load.survivors, load.bullets, scene->FieldRadius());
+    bench::RawStress raw(1000, load.survivors, load.bullets, scene->FieldRadius(), load.coins);
     Clock::duration logic{}, rawTime{};
     for (auto _ : state) {
         scene->Maintain();

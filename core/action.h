@@ -8,6 +8,7 @@
 // What is allowed while the callback runs: handlers may add handlers (they are first called at
 // the next raise), remove handlers (a removed one that has not run yet is skipped), and raise
 // other callbacks. Main thread only.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -25,16 +26,17 @@ class SCR_Action {
         Prune();
         entries_.push_back(Entry{Key(owner), owner == nullptr, std::move(handler), true});
     }
-    // Removes every handler filed under `owner` (nullptr: the ownerless ones).
+    // Removes every handler filed under `owner` (nullptr: the ownerless ones). Matched by
+    // handle, without resolving every entry: a scene's teardown removes a thousand owners.
     void Remove(const eng::Object* owner) {
         for (Entry& e : entries_)
-            if (owner ? e.owner.Get() == owner : e.permanent) e.alive = false;
+            if (owner ? !e.permanent && e.owner.Refers(owner) : e.permanent) e.alive = false;
         Prune();
     }
     void Clear() {
         for (Entry& e : entries_)
             e.alive = false;
-        Prune();
+        if (!raising_) entries_.clear();
     }
     // Whether at least one handler would be called.
     bool HasHandlers() const {
@@ -74,12 +76,17 @@ class SCR_Action {
     }
     static bool Callable(const Entry& e) { return e.alive && (e.permanent || e.owner.Get()); }
     // Forgets dead entries, but never while handlers run (the raise walks the list by index).
+    // Only once the list has doubled since the last time: a dead entry is never called anyway,
+    // and pruning after every removal made removing n owners cost n passes over the list.
     void Prune() {
-        if (raising_) return;
+        if (raising_ || entries_.size() < pruneAt_) return;
         std::erase_if(entries_, [](const Entry& e) { return !Callable(e); });
+        pruneAt_ = std::max<size_t>(kFirstPrune, 2 * entries_.size());
     }
 
+    static constexpr size_t kFirstPrune = 16;
     std::vector<Entry> entries_;
+    size_t pruneAt_ = kFirstPrune;
     int raising_ = 0;
 };
 

@@ -3,8 +3,11 @@
 // it uses, by name (Awake, OnEnable, OnDisable, Start, Update, FixedUpdate, LateUpdate, OnGUI,
 // OnDestroy, OnTriggerEnter/Stay/Exit, OnTriggerEnter2D); AddComponent<T> finds them at compile
 // time, so the frame loop visits a component only for the steps it implements.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/handle.h"
@@ -20,6 +23,7 @@ class Collider2D;
 // The steps a component type implements, as direct calls to its own methods.
 struct ComponentHooks {
     const char* typeName = "";
+    uint32_t typeId = 0;  // a small number per component type, from 1; 0: none
     void (*awake)(Component*) = nullptr;
     void (*onEnable)(Component*) = nullptr;
     void (*onDisable)(Component*) = nullptr;
@@ -98,11 +102,49 @@ class Component : public Object {
     int stepSlot_[static_cast<int>(Step::Count)] = {-1, -1, -1, -1};
 };
 
+namespace detail {
+uint32_t NextComponentTypeId();
+// Per T, for each component type by its id: 0 not asked yet, 1 not a T, 2 a T.
+template <class T>
+std::vector<uint8_t>& IsATable() {
+    static std::vector<uint8_t> table;
+    return table;
+}
+}  // namespace detail
+
+// The component as a T (the type itself, a base or an interface it implements), or nullptr:
+// what dynamic_cast gives, but a component type's answer is asked of dynamic_cast once and
+// then read from a table, since scene walks ask it thousands of times a frame.
+template <class T>
+T* ComponentCast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, U>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        const uint32_t id = c->Hooks().typeId;
+        if (id == 0) return dynamic_cast<T*>(c);
+        std::vector<uint8_t>& table = detail::IsATable<U>();
+        if (id < table.size() && table[id] != 0)
+            return table[id] == 2 ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (id >= table.size()) table.resize(id + 1, 0);
+        table[id] = t ? 2 : 1;
+        return t;
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
+
 template <class T>
 const ComponentHooks* HooksFor() {
     static const ComponentHooks hooks = [] {
         ComponentHooks h;
         h.typeName = typeid(T).name();
+        h.typeId = detail::NextComponentTypeId();
         if constexpr (requires(T & t) { t.Awake(); })
             h.awake = [](Component* c) { static_cast<T*>(c)->T::Awake(); };
         if constexpr (requires(T & t) { t.OnEnable(); })

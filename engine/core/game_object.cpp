@@ -117,6 +117,11 @@ GameObject* GameObject::CreateChild(std::string name) {
     return world_->CreateObject(std::move(name), this);
 }
 
+uint32_t detail::NextComponentTypeId() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
 Transform& Component::GetTransform() const {
     return gameObject_->GetTransform();
 }

@@ -80,6 +80,7 @@ class GameObject : public Object {
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
     bool constructing_ = false;  // being built by Instantiate: no steps until it is placed
+    int32_t rootSlot_ = -1;      // index in the world's root list while a root
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -99,7 +100,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -128,7 +129,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         stack.pop_back();
         if (!includeInactive && !o->activeInHierarchy_ && !o->constructing_) continue;
         for (const auto& c : o->components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
             stack.push_back(*it);
     }

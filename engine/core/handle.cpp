@@ -3,12 +3,13 @@
 #include <vector>
 
 namespace eng {
+
+const detail::HandleSlot* detail::g_handleSlots = nullptr;
+uint32_t detail::g_handleSlotCount = 0;
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 struct HandleTable {
     std::vector<Slot> slots;
@@ -31,6 +32,8 @@ Object::Object() {
     if (t.freeList.empty()) {
         t.slots.push_back({});
         index_ = static_cast<uint32_t>(t.slots.size() - 1);
+        detail::g_handleSlots = t.slots.data();
+        detail::g_handleSlotCount = static_cast<uint32_t>(t.slots.size());
     } else {
         index_ = t.freeList.back();
         t.freeList.pop_back();
@@ -48,13 +51,6 @@ Object::~Object() {
     if (++slot.generation == 0) slot.generation = 1;
     t.freeList.push_back(index_);
     --t.live;
-}
-
-Object* ResolveHandle(uint32_t index, uint32_t generation) {
-    const HandleTable& t = Table();
-    if (index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
 }
 
 uint32_t LiveHandleCount() {

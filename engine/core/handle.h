@@ -22,8 +22,23 @@ class Object {
     uint32_t generation_;
 };
 
+namespace detail {
+struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The table's slots, pointed at again whenever the table grows, so that resolving a handle
+// (thousands of times a frame) is a few inline instructions rather than a call.
+extern const HandleSlot* g_handleSlots;
+extern uint32_t g_handleSlotCount;
+}  // namespace detail
+
 // The live object behind a slot, or nullptr once its generation moved on.
-Object* ResolveHandle(uint32_t index, uint32_t generation);
+inline Object* ResolveHandle(uint32_t index, uint32_t generation) {
+    if (index >= detail::g_handleSlotCount) return nullptr;
+    const detail::HandleSlot& slot = detail::g_handleSlots[index];
+    return slot.generation == generation ? slot.object : nullptr;
+}
 // How many slots are in use: tests and the soak run watch it for leaks.
 uint32_t LiveHandleCount();
 
@@ -51,6 +66,12 @@ class Ref {
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
+    // Whether this Ref was taken from object, which must be live: the same as Get() == object,
+    // but without reading the handle table, for scans over many Refs.
+    bool Refers(const T* object) const {
+        const auto* o = static_cast<const Object*>(object);
+        return o->HandleIndex() == index_ && o->HandleGeneration() == generation_;
+    }
 
   private:
     uint32_t index_ = 0;

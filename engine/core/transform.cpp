@@ -16,6 +16,8 @@ void Transform::MarkDirty() {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+    // Ground-following code sets the same place again and again; that moves nothing below.
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
@@ -37,12 +39,33 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
+namespace {
+
+// translate(p) * rotate(q) * scale(s), built directly: every product the general 4x4 route
+// takes with a 0 or a 1 is exact, so the columns come out bit for bit the same.
+Mat4 LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    return Mat4(Vec4(r[0] * s.x, 0), Vec4(r[1] * s.y, 0), Vec4(r[2] * s.z, 0), Vec4(p, 1));
+}
+
+// parent * local for two matrices whose last row is (0, 0, 0, 1), as every transform's is. The
+// terms left out are products with that row's zeros; the sums keep the order of the general
+// product, so the result is the same to the bit.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 m;
+    for (int i = 0; i < 3; ++i)
+        m[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
+
+}  // namespace
+
 const Mat4& Transform::LocalToWorld() const {
     if (!dirty_) return world_;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
-    local = glm::scale(local, localScale_);
+    const Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
     const GameObject* parent = owner_->Parent();
-    world_ = parent ? parent->GetTransform().LocalToWorld() * local : local;
+    world_ = parent ? AffineProduct(parent->GetTransform().LocalToWorld(), local) : local;
     dirty_ = false;
     return world_;
 }

@@ -46,7 +46,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
         parent->children_.push_back(o);
     } else {
         o->constructing_ = buildingScene_;
-        roots_.push_back(o);
+        AddRoot(o);
     }
     o->RefreshActive();
     return o;
@@ -60,7 +60,7 @@ GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
     if (parent) {
         parent->children_.push_back(o);
     } else {
-        roots_.push_back(o);
+        AddRoot(o);
     }
     if (prefab.build) prefab.build(*o);
     ActivateNew(o);
@@ -90,18 +90,43 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 GameObject* World::FindRoot(std::string_view name) const {
-    for (GameObject* o : roots_)
+    for (GameObject* o : Roots())
         if (o->name_ == name) return o;
     return nullptr;
 }
 
+const std::vector<GameObject*>& World::Roots() const {
+    CompactRoots();
+    return roots_;
+}
+
 void World::AddRoot(GameObject* o) {
+    o->rootSlot_ = static_cast<int32_t>(roots_.size());
     roots_.push_back(o);
 }
 
 void World::RemoveRoot(GameObject* o) {
-    auto it = std::find(roots_.begin(), roots_.end(), o);
-    if (it != roots_.end()) roots_.erase(it);
+    if (o->rootSlot_ < 0) return;
+    roots_[static_cast<size_t>(o->rootSlot_)] = nullptr;
+    o->rootSlot_ = -1;
+    ++rootHoles_;
+    // Holes at the end go at once, so the last root is always a live one.
+    while (!roots_.empty() && !roots_.back()) {
+        roots_.pop_back();
+        --rootHoles_;
+    }
+}
+
+void World::CompactRoots() const {
+    if (rootHoles_ == 0) return;
+    size_t out = 0;
+    for (GameObject* o : roots_) {
+        if (!o) continue;
+        o->rootSlot_ = static_cast<int32_t>(out);
+        roots_[out++] = o;
+    }
+    roots_.resize(out);
+    rootHoles_ = 0;
 }
 
 void World::DestroyNow(GameObject* object) {
@@ -329,6 +354,7 @@ void World::EndOfFrame() {
         for (auto& ref : batch)
             if (GameObject* o = ref.Get()) DestroyNow(o);
     }
+    CompactRoots();
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);
@@ -354,11 +380,13 @@ void World::LoadScene(const std::string& name) {
 void World::TearDownScene() {
     ForEachSystem([&](WorldSystem* s) { s->SceneUnloading(); });
     std::vector<Ref<GameObject>> doomed;
-    for (GameObject* o : roots_)
+    for (GameObject* o : Roots())
         if (!o->dontDestroyOnLoad_) doomed.emplace_back(o);
     for (auto& ref : doomed)
         if (GameObject* o = ref.Get()) DestroyNow(o);
     destroyQueue_.clear();
+    CompactRoots();
+    ForEachSystem([&](WorldSystem* s) { s->SceneUnloaded(); });
 }
 
 void World::LoadSceneNow(const std::string& name) {
@@ -371,13 +399,14 @@ void World::LoadSceneNow(const std::string& name) {
     ++sceneLoads_;
     // Every object of the scene exists, with its links set, before the first creation step runs;
     // then the roots wake in the order the builder made them.
-    const size_t firstNew = roots_.size();
     buildingScene_ = true;
     it->second(*this);
     buildingScene_ = false;
+    // The builder's roots are the ones still under construction: everything made outside a
+    // build has finished constructing by now.
     std::vector<Ref<GameObject>> fresh;
-    for (size_t i = firstNew; i < roots_.size(); ++i)
-        fresh.emplace_back(roots_[i]);
+    for (GameObject* o : Roots())
+        if (o->constructing_) fresh.emplace_back(o);
     for (auto& ref : fresh)
         if (GameObject* o = ref.Get()) ActivateNew(o);
 }

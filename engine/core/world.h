@@ -32,6 +32,8 @@ class WorldSystem {
     virtual void Draw() {}
     // The scene is about to be torn down for a reload.
     virtual void SceneUnloading() {}
+    // The old scene is gone (the kept objects remain); the next one is not built yet.
+    virtual void SceneUnloaded() {}
 };
 
 class World {
@@ -52,7 +54,7 @@ class World {
     GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
     void Destroy(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
-    const std::vector<GameObject*>& Roots() const { return roots_; }
+    const std::vector<GameObject*>& Roots() const;
     // First root object with that name (active or not), or nullptr.
     GameObject* FindRoot(std::string_view name) const;
 
@@ -113,13 +115,17 @@ class World {
     void Compact(StepList& list, Step step);
     void AddRoot(GameObject* o);
     void RemoveRoot(GameObject* o);
+    void CompactRoots() const;
     void ActivateNew(GameObject* root);
     template <class Fn>
     void ForEachSystem(Fn&& fn);
     static void ClearConstructing(GameObject* o);
 
     World* previous_;
-    std::vector<GameObject*> roots_;
+    // In creation order. A root that leaves leaves a hole (its slot is known, so leaving is
+    // O(1) however many roots a scene has); holes are closed before anyone reads the list.
+    mutable std::vector<GameObject*> roots_;
+    mutable size_t rootHoles_ = 0;
     size_t objectCount_ = 0;
     StepList stepLists_[static_cast<int>(Step::Count)];
     std::vector<Component*> pendingStart_;

@@ -17,11 +17,6 @@ bool HasNaN(const Aabb& b) {
            std::isnan(b.max.x) || std::isnan(b.max.y) || std::isnan(b.max.z);
 }
 
-float SizeOf(const Aabb& b) {
-    const Vec3 d = b.max - b.min;
-    return std::max(d.x, std::max(d.y, d.z));
-}
-
 uint64_t CellCount(const int32_t lo[3], const int32_t hi[3]) {
     uint64_t n = 1;
     for (int i = 0; i < 3; ++i)
@@ -35,9 +30,9 @@ void Emit(uint32_t i, uint32_t j, std::vector<IndexPair>& out) {
 
 }  // namespace
 
-int32_t BroadPhase::CellOf(float v) const {
+int32_t BroadPhase::CellOf(float v, int axis) const {
     // Truncation and a step down for negatives: floor without a library call on plain SSE2.
-    const float f = std::clamp(v * invCell_, -kCellLimit, kCellLimit);
+    const float f = std::clamp(v * invCell_[axis], -kCellLimit, kCellLimit);
     const int32_t i = static_cast<int32_t>(f);
     return i - (f < static_cast<float>(i) ? 1 : 0);
 }
@@ -45,8 +40,8 @@ int32_t BroadPhase::CellOf(float v) const {
 BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& box) const {
     CellRange r;
     for (int i = 0; i < 3; ++i) {
-        r.lo[i] = CellOf(box.min[i]);
-        r.hi[i] = CellOf(box.max[i]);
+        r.lo[i] = CellOf(box.min[i], i);
+        r.hi[i] = CellOf(box.max[i], i);
     }
     return r;
 }
@@ -61,20 +56,48 @@ uint32_t BroadPhase::Bucket(int32_t x, int32_t y, int32_t z) const {
 }
 
 void BroadPhase::ChooseCellSize(const std::vector<Aabb>& boxes) {
-    // The median, not the mean: a few huge volumes must not coarsen the grid for everyone.
-    sizes_.clear();
-    for (const Aabb& b : boxes) {
-        const float s = SizeOf(b);
-        if (std::isfinite(s)) sizes_.push_back(s);
-    }
-    float median = 0;
-    if (!sizes_.empty()) {
+    // Per axis, the median, not the mean: a few huge volumes must not coarsen the grid for
+    // everyone. Per axis because the game's volumes are not cubes: an enemy's hit volume is
+    // eight units tall and under one wide, and cubic cells sized by its height would put the
+    // whole field in a handful of cells.
+    float median[3] = {0, 0, 0};
+    for (int axis = 0; axis < 3; ++axis) {
+        sizes_.clear();
+        for (const Aabb& b : boxes) {
+            const float s = b.max[axis] - b.min[axis];
+            if (std::isfinite(s)) sizes_.push_back(s);
+        }
+        if (sizes_.empty()) continue;
         auto mid = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() / 2);
         std::nth_element(sizes_.begin(), mid, sizes_.end());
-        median = *mid;
+        median[axis] = *mid;
     }
-    cell_ = median > 0 ? std::max(4 * median, kMinCell) : 1.0f;
-    invCell_ = 1.0f / cell_;
+    // An axis where most boxes are flat takes the coarsest of the others, so the few boxes that
+    // do have depth there still fit in a cell or two.
+    float fallback = 0;
+    for (float m : median)
+        fallback = std::max(fallback, m > 0 ? std::max(4 * m, kMinCell) : 0.0f);
+    if (fallback <= 0) fallback = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        cell_[axis] = median[axis] > 0 ? std::max(4 * median[axis], kMinCell) : fallback;
+        invCell_[axis] = 1.0f / cell_[axis];
+    }
+}
+
+void BroadPhase::TakeLayers(size_t n, LayerFilter filter) {
+    bits_.resize(n);
+    masks_.resize(n);
+    if (!filter.layers || !filter.masks) {
+        std::fill(bits_.begin(), bits_.end(), 1u);
+        std::fill(masks_.begin(), masks_.end(), ~0u);
+        return;
+    }
+    const std::vector<uint8_t>& layers = *filter.layers;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned layer = layers[i] & 31u;
+        bits_[i] = 1u << layer;
+        masks_[i] = filter.masks[layer];
+    }
 }
 
 void BroadPhase::AddKeys(uint32_t box, const CellRange& r) {
@@ -105,22 +128,29 @@ void BroadPhase::SortIntoBuckets(const std::vector<Aabb>& boxes) {
     }
     slots_.resize(keys_.size());
     for (const Key& k : keys_)
-        slots_[ends_[k.bucket]++] = {boxes[k.box], k.box, k.bucket};
+        slots_[ends_[k.bucket]++] = {boxes[k.box], k.box, k.bucket, bits_[k.box], masks_[k.box]};
 }
 
 void BroadPhase::PairsInBuckets(std::vector<IndexPair>& out) const {
     for (size_t begin = 0; begin < slots_.size();) {
         const uint32_t h = slots_[begin].bucket;
         const size_t end = ends_[h];
+        uint32_t present = 0;  // the layers in this bucket
+        for (size_t p = begin; p < end; ++p)
+            present |= slots_[p].bit;
         for (size_t p = begin; p + 1 < end; ++p) {
+            const uint32_t mask = slots_[p].mask;
+            if ((mask & present) == 0) continue;
             const Aabb& a = slots_[p].bounds;
             for (size_t q = p + 1; q < end; ++q) {
+                if ((mask & slots_[q].bit) == 0) continue;
                 const Aabb& b = slots_[q].bounds;
                 if (!Overlaps(a, b)) continue;
                 // Both boxes cover the cell of their overlap's lowest corner; only that cell's
                 // bucket reports the pair.
                 const Vec3 corner = glm::max(a.min, b.min);
-                if (Bucket(CellOf(corner.x), CellOf(corner.y), CellOf(corner.z)) != h) continue;
+                if (Bucket(CellOf(corner.x, 0), CellOf(corner.y, 1), CellOf(corner.z, 2)) != h)
+                    continue;
                 Emit(slots_[p].box, slots_[q].box, out);
             }
         }
@@ -139,7 +169,7 @@ void BroadPhase::BigAgainstGrid(const std::vector<Aabb>& boxes, std::vector<Inde
         ++mark;
         if (CellCount(r.lo, r.hi) > gridBoxes_.size()) {
             for (uint32_t s : gridBoxes_)
-                if (Overlaps(a, boxes[s])) Emit(big, s, out);
+                if (Touch(big, s) && Overlaps(a, boxes[s])) Emit(big, s, out);
             continue;
         }
         for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
@@ -151,7 +181,7 @@ void BroadPhase::BigAgainstGrid(const std::vector<Aabb>& boxes, std::vector<Inde
                         const Slot& s = slots_[k];
                         if (stamp_[s.box] == mark) continue;
                         stamp_[s.box] = mark;
-                        if (Overlaps(a, s.bounds)) Emit(big, s.box, out);
+                        if ((masks_[big] & s.bit) && Overlaps(a, s.bounds)) Emit(big, s.box, out);
                     }
                 }
     }
@@ -165,13 +195,16 @@ void BroadPhase::BigAgainstBig(const std::vector<Aabb>& boxes, std::vector<Index
         for (size_t j = i + 1; j < bigBoxes_.size(); ++j) {
             const Aabb& b = boxes[bigBoxes_[j]];
             if (b.min.x > a.max.x) break;
-            if (Overlaps(a, b)) Emit(bigBoxes_[i], bigBoxes_[j], out);
+            if (Touch(bigBoxes_[i], bigBoxes_[j]) && Overlaps(a, b))
+                Emit(bigBoxes_[i], bigBoxes_[j], out);
         }
     }
 }
 
-void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out) {
+void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out,
+                           LayerFilter filter) {
     ChooseCellSize(boxes);
+    TakeLayers(boxes.size(), filter);
     gridBoxes_.clear();
     bigBoxes_.clear();
     ranges_.resize(boxes.size());

@@ -154,8 +154,9 @@ bool PhysicsWorld::Keeps(const Collider2D* a, const Collider2D* b) const {
 void PhysicsWorld::FixedStep(float dt) {
     MoveBodies(dt);
     // Every pair of both worlds is found before the first callback can move anything.
-    space3d_.Find(allPairs_, [this](const Collider* a, const Collider* b) { return Keeps(a, b); });
-    space2d_.Find(allPairs_,
+    space3d_.Find(allPairs_, layerMasks_,
+                  [this](const Collider* a, const Collider* b) { return Keeps(a, b); });
+    space2d_.Find(allPairs_, layerMasks_,
                   [this](const Collider2D* a, const Collider2D* b) { return Keeps(a, b); });
     Deliver3D();
     Deliver2D();
@@ -241,12 +242,17 @@ void PhysicsWorld::Destroyed(Collider* dying) {
     auto involves = [dying](const Space3D::Contact& k) {
         return k.a.Get() == dying || k.b.Get() == dying;
     };
+    // A reload tears down thousands of colliders at once: their contacts go in one pass when the
+    // old scene is gone (SceneUnloaded), not in a search of every contact per collider.
+    if (silent_) {
+        purgeDestroyed_ = true;
+        return;
+    }
     if (std::none_of(contacts.begin(), contacts.end(), involves)) return;
     std::vector<Space3D::Contact> ending;
     for (const auto& k : contacts)
         if (involves(k)) ending.push_back(k);
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(), involves), contacts.end());
-    if (silent_) return;
     for (const auto& k : ending) {
         const bool dyingIsA = k.a.Get() == dying;
         const Ref<Collider>& other = dyingIsA ? k.b : k.a;
@@ -259,6 +265,18 @@ void PhysicsWorld::Destroyed(Collider* dying) {
 
 void PhysicsWorld::SceneUnloading() {
     silent_ = true;
+}
+
+void PhysicsWorld::SceneUnloaded() {
+    if (!purgeDestroyed_) return;
+    purgeDestroyed_ = false;
+    // Only destroyed colliders' contacts end here; one with a side merely switched off stays,
+    // so the kept side still hears its exit at the next step.
+    auto& contacts = space3d_.Contacts();
+    contacts.erase(
+        std::remove_if(contacts.begin(), contacts.end(),
+                       [](const Space3D::Contact& k) { return !k.a.Get() || !k.b.Get(); }),
+        contacts.end());
 }
 
 void PhysicsWorld::AfterUpdate(float /*dt*/) {

@@ -42,6 +42,7 @@ class PhysicsWorld : public WorldSystem {
     void FixedStep(float dt) override;
     void AfterUpdate(float dt) override;
     void SceneUnloading() override;
+    void SceneUnloaded() override;
 
     // The layer matrix, over the physics layers 0..31 of GameObject::Layer(): which layers can
     // touch. Symmetric; every pair of layers touches until told otherwise.
@@ -90,7 +91,8 @@ class PhysicsWorld : public WorldSystem {
     Space2D space2d_;
     uint32_t layerMasks_[32];
     bool allPairs_ = false;
-    bool silent_ = false;  // the scene is being torn down: contacts end without callbacks
+    bool silent_ = false;          // the scene is being torn down: contacts end without callbacks
+    bool purgeDestroyed_ = false;  // colliders were destroyed silently; drop their contacts
 };
 
 }  // namespace eng

@@ -76,23 +76,27 @@ class TriggerSpace {
     }
 
     // Shapes of every registered collider, the overlapping pairs that keep(a, b) accepts, and
-    // the changes against the previous step's contacts, in contact order.
+    // the changes against the previous step's contacts, in contact order. layerMasks (32
+    // entries, the layer matrix) lets the broad phase skip pairs of layers that never touch;
+    // keep must still refuse them, as the all-pairs search relies on it alone.
     template <class Keep>
-    void Find(bool allPairs, Keep&& keep) {
+    void Find(bool allPairs, const uint32_t* layerMasks, Keep&& keep) {
         Compact();
         const size_t n = colliders_.size();
         shapes_.resize(n);
         bounds_.resize(n);
+        layers_.resize(n);
         for (size_t i = 0; i < n; ++i) {
             Prefetch(colliders_, i, n);
             shapes_[i] = colliders_[i]->WorldShape();
             bounds_[i] = Bounds(shapes_[i]);
+            layers_[i] = static_cast<uint8_t>(colliders_[i]->GetGameObject()->Layer() & 31);
         }
         candidates_.clear();
         if (allPairs) {
             BroadPhase::FindPairsBruteForce(bounds_, candidates_);
         } else {
-            broad_.FindPairs(bounds_, candidates_);
+            broad_.FindPairs(bounds_, candidates_, LayerFilter{&layers_, layerMasks});
         }
         found_.clear();
         for (const IndexPair& p : candidates_) {
@@ -160,6 +164,7 @@ class TriggerSpace {
     uint64_t lastSerial_ = 0;
     std::vector<ShapeT> shapes_;
     std::vector<Aabb> bounds_;
+    std::vector<uint8_t> layers_;
     std::vector<IndexPair> candidates_;
     std::vector<Contact> found_;
     std::vector<Contact> contacts_;

@@ -22,6 +22,16 @@ uint64_t SortKey(int layer, int order, float height) {
     return bias16(layer) << 48 | bias16(order) << 32 | bits;
 }
 
+// Whether a quad, by its corners in clip space, lies wholly on the far side of one edge of the
+// view. A corner that is NaN keeps the quad, as it always did.
+bool OutsideView(const glm::vec2 (&c)[4]) {
+    auto all = [&c](auto&& test) { return test(c[0]) && test(c[1]) && test(c[2]) && test(c[3]); };
+    return all([](glm::vec2 p) { return p.x < -1.0f; }) ||
+           all([](glm::vec2 p) { return p.x > 1.0f; }) ||
+           all([](glm::vec2 p) { return p.y < -1.0f; }) ||
+           all([](glm::vec2 p) { return p.y > 1.0f; });
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -105,6 +115,14 @@ void Renderer::PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2
     // Ground to clip, folded into the local mapping: clip = A * local + b.
     glm::mat2 a(axes[0] * worldToClipScale_, axes[1] * worldToClipScale_);
     glm::vec2 b = (origin - camera_.position) * worldToClipScale_;
+    const glm::vec2 corners[4] = {a * glm::vec2(x0, y0) + b, a * glm::vec2(x1, y0) + b,
+                                  a * glm::vec2(x1, y1) + b, a * glm::vec2(x0, y1) + b};
+    // Most of a crowded field lies off the screen: a quad wholly outside the view, or one whose
+    // colour packs to nothing (premultiplied zero adds nothing in either blend mode), would
+    // cost a sort entry and four vertices and draw no pixel.
+    if (OutsideView(corners)) return;
+    const uint32_t rgba = PackPremultiplied(color);
+    if (rgba == 0) return;
 
     const TextureAtlas::Page& page = atlas_.GetPage(region->page);
     float iw = 1.0f / static_cast<float>(page.width), ih = 1.0f / static_cast<float>(page.height);
@@ -112,17 +130,12 @@ void Renderer::PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2
     float u1 = static_cast<float>(region->origin.x + sprite.x + sprite.w) * iw;
     float v_top = static_cast<float>(region->origin.y + sprite.y) * ih;
     float v_bottom = static_cast<float>(region->origin.y + sprite.y + sprite.h) * ih;
-    uint32_t rgba = PackPremultiplied(color);
 
     Quad q;
-    auto corner = [&](Vertex& v, float lx, float ly, float u, float tv) {
-        glm::vec2 p = a * glm::vec2(lx, ly) + b;
-        v = {p.x, p.y, u, tv, rgba};
-    };
-    corner(q.v[0], x0, y0, u0, v_bottom);
-    corner(q.v[1], x1, y0, u1, v_bottom);
-    corner(q.v[2], x1, y1, u1, v_top);
-    corner(q.v[3], x0, y1, u0, v_top);
+    q.v[0] = {corners[0].x, corners[0].y, u0, v_bottom, rgba};
+    q.v[1] = {corners[1].x, corners[1].y, u1, v_bottom, rgba};
+    q.v[2] = {corners[2].x, corners[2].y, u1, v_top, rgba};
+    q.v[3] = {corners[3].x, corners[3].y, u0, v_top, rgba};
     worldOrder_.push_back({SortKey(layer, order, height), static_cast<uint32_t>(worldQuads_.size()),
                            static_cast<uint16_t>(region->page), blend});
     worldQuads_.push_back(q);
@@ -147,11 +160,14 @@ void Renderer::DrawWorldQuad(const WorldQuad& quad) {
     glm::vec2 uv_min = glm::vec2(rect_origin) * inv;
     glm::vec2 uv_max = glm::vec2(rect_origin + rect_size) * inv;
     const glm::vec2 uvs[4] = {{uv_min.x, uv_max.y}, uv_max, {uv_max.x, uv_min.y}, uv_min};
+    glm::vec2 clip[4];
+    for (size_t k = 0; k < 4; ++k)
+        clip[k] = (quad.corners[k] - camera_.position) * worldToClipScale_;
+    if (OutsideView(clip)) return;
     Quad q;
     for (int i = 0; i < 4; ++i) {
         auto k = static_cast<size_t>(i);
-        glm::vec2 p = (quad.corners[k] - camera_.position) * worldToClipScale_;
-        q.v[i] = {p.x, p.y, uvs[i].x, uvs[i].y, PackPremultiplied(quad.colors[k])};
+        q.v[i] = {clip[k].x, clip[k].y, uvs[i].x, uvs[i].y, PackPremultiplied(quad.colors[k])};
     }
     worldOrder_.push_back({SortKey(quad.sortingLayer, quad.orderInLayer, quad.height),
                            static_cast<uint32_t>(worldQuads_.size()),

@@ -9,6 +9,8 @@
 //          submission order); then the UI in submission order, over the world.
 // Colours: straight (not premultiplied) RGBA in 0..1 everywhere in this API; textures and
 //          vertices are premultiplied inside the renderer.
+// Culling: a world quad wholly outside the view, or a sprite whose colour packs to zero, is
+//          dropped as it is submitted (it would draw no pixel) and is not counted.
 // GL:      nothing calls GL until EndFrame() (or Submit()); constructing, loading images into
 //          the atlas and building a frame work without a context.
 #include <array>

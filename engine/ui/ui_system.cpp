@@ -113,13 +113,13 @@ void UiSystem::DrawUi(Renderer& renderer) {
     if (canvases_.empty()) return;
     Walk([&](const Visit& v) {
         for (const auto& c : v.object->Components()) {
-            if (auto* s = dynamic_cast<Selectable*>(c.get())) {
+            if (auto* s = ComponentCast<Selectable>(c.get())) {
                 s->groupsAllow_ = v.interactable;
                 s->ApplyLook();
             }
         }
         for (const auto& c : v.object->Components()) {
-            auto* g = dynamic_cast<const Graphic*>(c.get());
+            auto* g = ComponentCast<const Graphic>(c.get());
             if (g && g->Enabled()) g->DrawUi(renderer, v.rect, v.alpha);
         }
     });
@@ -131,7 +131,7 @@ Graphic* UiSystem::GraphicAt(Vec2 pixel) const {
     Walk([&](const Visit& v) {
         if (!v.blocksRaycasts || !Contains(v.rect, point)) return;
         for (const auto& c : v.object->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ComponentCast<Graphic>(c.get());
             if (g && g->Enabled() && g->raycastTarget) top = g;
         }
     });

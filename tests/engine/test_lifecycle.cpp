@@ -25,6 +25,19 @@ struct Recorder : eng::Component {
 // A component with no steps at all: the frame loop must never visit it.
 struct Inert : eng::Component {};
 
+// A small family for look-ups by type: an interface that is not a component, a base, two
+// leaves.
+struct Speaker {
+    virtual ~Speaker() = default;
+    virtual std::string Say() const = 0;
+};
+struct Base : eng::Component {};
+struct Leaf : Base, Speaker {
+    std::string Say() const override { return "leaf"; }
+};
+struct OtherLeaf : Base {};
+struct Plain : eng::Component {};
+
 class Lifecycle : public testing::Test {
   protected:
     void SetUp() override { g_events.clear(); }
@@ -111,6 +124,61 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNone) {
                                                   "kid.LateUpdate", "r.OnDisable", "kid.OnDisable",
                                                   "r.OnDestroy", "kid.OnDestroy"}));
     EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+// Roots leave in O(1) and leave a hole behind; no reader may ever see the hole or a changed order.
+TEST_F(Lifecycle, RootListKeepsCreationOrderAsRootsLeaveAndReturn) {
+    auto names = [this] {
+        std::string out;
+        for (const eng::GameObject* o : world.Roots())
+            out += o->Name();
+        return out;
+    };
+    eng::GameObject* a = world.CreateObject("a");
+    world.CreateObject("b");
+    eng::GameObject* c = world.CreateObject("c");
+    world.CreateObject("d");
+    eng::GameObject* e = world.CreateObject("e");
+    world.Destroy(world.FindRoot("b"));
+    Frame();
+    c->SetParent(a);
+    world.Destroy(e);  // the last root: no hole left at the end
+    Frame();
+    EXPECT_EQ(names(), "ad");
+    EXPECT_EQ(world.FindRoot("c"), nullptr);
+    c->SetParent(nullptr);
+    world.CreateObject("f");
+    EXPECT_EQ(names(), "adcf");
+    world.Destroy(a);
+    Frame();
+    EXPECT_EQ(names(), "dcf");
+    EXPECT_EQ(world.ObjectCount(), 3u);
+}
+
+// Look-ups by type remember each component type's answer: a derived component must still be
+// found as its base or interface, the first match in order wins, and one type's answer never
+// stands in for another's.
+TEST_F(Lifecycle, ComponentLookUpFindsDerivedTypesAndInterfacesInOrder) {
+    eng::GameObject* o = world.CreateObject("o");
+    Plain* plain = o->AddComponent<Plain>();
+    OtherLeaf* other = o->AddComponent<OtherLeaf>();
+    Leaf* leaf = o->AddComponent<Leaf>();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass reads the remembered answers
+        EXPECT_EQ(o->GetComponent<Plain>(), plain);
+        EXPECT_EQ(o->GetComponent<Base>(), other) << "the first component that is a Base";
+        EXPECT_EQ(o->GetComponent<Leaf>(), leaf);
+        EXPECT_EQ(o->GetComponent<Speaker>(), leaf);
+        EXPECT_EQ(o->GetComponent<const Speaker>()->Say(), "leaf");
+        EXPECT_EQ(o->GetComponent<eng::Component>(), plain);
+        EXPECT_EQ(o->GetComponentsInChildren<Base>().size(), 2u);
+        EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(eng::ComponentCast<OtherLeaf>(leaf), nullptr);
+        EXPECT_EQ(eng::ComponentCast<Base>(static_cast<const eng::Component*>(leaf)), leaf);
+    }
+    eng::GameObject* child = o->CreateChild("child");
+    Leaf* deeper = child->AddComponent<Leaf>();
+    EXPECT_EQ(child->GetComponentInParent<OtherLeaf>(), other);
+    EXPECT_EQ(o->GetComponentsInChildren<Speaker>(), (std::vector<Speaker*>{leaf, deeper}));
 }
 
 TEST_F(Lifecycle, DisabledComponentsAndInactiveObjectsGetNoSteps) {

@@ -213,6 +213,19 @@ TEST_F(Physics, SceneReloadAndWorldEndCloseContactsSilently) {
     Step();
     EXPECT_EQ(Take(), (Log{"keeper.enter:zombie", "zombie.enter:keeper"}));
 
+    // Two kept objects stay in touch through a reload: the contacts that end are only those of
+    // destroyed colliders.
+    eng::GameObject* partner = Ball("partner", {-0.6f, 0, 0});
+    world.DontDestroyOnLoad(partner);
+    Step();
+    Take();
+    world.LoadScene("Field");
+    world.Frame(0);
+    EXPECT_TRUE(Take().empty());
+    Step();
+    EXPECT_EQ(Take(), (Log{"keeper.stay:partner", "partner.stay:keeper", "keeper.enter:zombie",
+                           "zombie.enter:keeper"}));
+
     {
         eng::World other;
         for (const char* name : {"p", "q"})

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -81,8 +82,7 @@ std::set<std::pair<uint32_t, uint32_t>> AsSet(const std::vector<eng::IndexPair>&
     return out;
 }
 
-TEST(PhysicsBroadPhase, GridFindsEachOverlappingPairExactlyOnce) {
-    std::mt19937 rng(7);
+std::vector<eng::Aabb> MixedBoxes(std::mt19937& rng) {
     std::uniform_real_distribution<float> pos(-20, 20);
     std::vector<eng::Aabb> boxes;
     // A lattice of unit boxes that touch face to face, right on cell borders.
@@ -94,6 +94,11 @@ TEST(PhysicsBroadPhase, GridFindsEachOverlappingPairExactlyOnce) {
         const float s = std::uniform_real_distribution<float>(0.05f, 1.5f)(rng);
         boxes.push_back({c - s, c + s});
     }
+    for (int i = 0; i < 40; ++i) {  // tall thin pillars and flat tiles, as the game's volumes
+        const Vec3 c(pos(rng), 0, pos(rng));
+        boxes.push_back({c - Vec3(0.3f, 4, 0.3f), c + Vec3(0.3f, 4, 0.3f)});
+        boxes.push_back({c - Vec3(0.5f, 0, 0.5f), c + Vec3(0.5f, 0, 0.5f)});
+    }
     boxes.push_back(boxes[50]);                            // an exact duplicate
     boxes.push_back({Vec3(-30, -1, -2), Vec3(30, 1, 2)});  // a long wall
     boxes.push_back({Vec3(-5, -5, -5), Vec3(5, 5, 5)});    // a big zone
@@ -101,7 +106,12 @@ TEST(PhysicsBroadPhase, GridFindsEachOverlappingPairExactlyOnce) {
     boxes.push_back({Vec3(-INFINITY), Vec3(INFINITY)});    // past it
     boxes.push_back({Vec3(NAN), Vec3(NAN)});               // broken: touches nothing
     boxes.push_back({Vec3(3, 3, 3), Vec3(3, 3, 3)});       // a point
+    return boxes;
+}
 
+TEST(PhysicsBroadPhase, GridFindsEachOverlappingPairExactlyOnce) {
+    std::mt19937 rng(7);
+    const std::vector<eng::Aabb> boxes = MixedBoxes(rng);
     eng::BroadPhase grid;
     for (int pass = 0; pass < 2; ++pass) {  // the second pass reuses the grid's memory
         std::vector<eng::IndexPair> found;
@@ -111,6 +121,35 @@ TEST(PhysicsBroadPhase, GridFindsEachOverlappingPairExactlyOnce) {
         EXPECT_EQ(found.size(), AsSet(found).size()) << "no pair twice";
         EXPECT_EQ(AsSet(found), AsSet(all));
         EXPECT_GT(all.size(), 500u);
+    }
+}
+
+// Layers that ignore themselves or each other: the grid drops exactly the pairs the table
+// drops, for small boxes in one bucket, big boxes against the grid and big against big.
+TEST(PhysicsBroadPhase, LayerTableDropsExactlyThePairsOfLayersThatNeverTouch) {
+    std::mt19937 rng(11);
+    const std::vector<eng::Aabb> boxes = MixedBoxes(rng);
+    std::vector<uint8_t> layers(boxes.size());
+    for (auto& l : layers)
+        l = static_cast<uint8_t>(rng() % 4);
+    uint32_t masks[32];
+    std::fill(std::begin(masks), std::end(masks), ~0u);
+    masks[1] &= ~(1u << 1);  // a crowd that ignores itself
+    masks[2] &= ~(1u << 3);  // two layers that ignore each other
+    masks[3] &= ~(1u << 2);
+    std::vector<eng::IndexPair> all;
+    eng::BroadPhase::FindPairsBruteForce(boxes, all);
+    std::vector<eng::IndexPair> expected;
+    for (const auto& p : all)
+        if ((masks[layers[p.a]] >> layers[p.b]) & 1u) expected.push_back(p);
+    ASSERT_LT(expected.size(), all.size());
+
+    eng::BroadPhase grid;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<eng::IndexPair> found;
+        grid.FindPairs(boxes, found, eng::LayerFilter{&layers, masks});
+        EXPECT_EQ(found.size(), AsSet(found).size()) << "no pair twice";
+        EXPECT_EQ(AsSet(found), AsSet(expected));
     }
 }
 

@@ -91,6 +91,46 @@ TEST(RenderBatchTest, WorldSortsAndUiFollowsInSubmissionOrder) {
     EXPECT_LT(v[6 * 4].x, -0.9f);  // the UI quad, at the canvas's left edge
 }
 
+// The view is x, z in -5..5 (size 5, a square viewport); the sprite is a unit square lying flat.
+// Quads wholly past one edge are dropped, any overlap keeps them, and so does a turn that
+// swings a corner back in; so is a colour that packs to nothing.
+TEST(RenderBatchTest, QuadsOutsideTheViewOrWithoutColourAreDropped) {
+    Image image = Solid(4, 4, 9, "unit");
+    Sprite sprite = Whole(image, 4);
+    struct Case {
+        const char* what;
+        glm::vec2 at;  // world x, z
+        float turn;    // degrees about the up axis
+        float alpha;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0}, 0, 1, true},
+        {"over the right edge", {5.4f, 0}, 0, 1, true},
+        {"past the right edge", {5.6f, 0}, 0, 1, false},
+        {"past the left edge", {-5.6f, 0}, 0, 1, false},
+        {"past the top", {0, 5.6f}, 0, 1, false},
+        {"past the bottom", {0, -5.6f}, 0, 1, false},
+        {"past a corner", {5.6f, 5.6f}, 0, 1, false},
+        {"turned so a corner reaches in", {5.6f, 0}, 45, 1, true},
+        {"fully transparent", {0, 0}, 0, 0, false},
+        {"faint but there", {0, 0}, 0, 0.01f, true},
+    };
+    for (const Case& c : cases) {
+        Renderer r;
+        r.BeginFrame({100, 100}, CameraView{});
+        SpriteDraw d;
+        d.sprite = &sprite;
+        d.transform = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(c.at.x, 0, c.at.y)),
+                                  glm::radians(c.turn), glm::vec3(0, 1, 0)) *
+                      glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
+        d.color = {1, 1, 1, c.alpha};
+        r.DrawSprite(d);
+        r.DrawFlatSprite(sprite, {c.at.x, 0, c.at.y}, c.turn, {1, 1}, d.color, 0, 0);
+        EXPECT_EQ(r.Build().worldQuads, c.drawn ? 2 : 0) << c.what;
+    }
+}
+
 TEST(RenderBatchTest, BrokenImageIsNotDrawn) {
     SetLogEcho(false);
     Image empty{16, 16, {}, "missing.png", 0};

@@ -99,8 +99,8 @@ TEST_F(SceneRender, TrailClearsAndBurstEmitsAtTheObject) {
     auto* trail = o->AddComponent<TrailEffect>();
     auto* burst = o->AddComponent<ParticleBurst>();
     burst->params.sprite = &sprite_;
-    for (int i = 0; i < 5; ++i) {
-        o->GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+    for (int i = 0; i < 5; ++i) {  // within the view (x -2.5 .. 2.5): off it nothing is drawn
+        o->GetTransform().SetPosition({0.5f * static_cast<float>(i), 0, 0});
         world_.Frame(1.0f / 60.0f);
     }
     EXPECT_GT(trail->trail.PointCount(), 1u);

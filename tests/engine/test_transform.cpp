@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/world.h"
 
 namespace {
@@ -63,6 +65,61 @@ TEST(Transform, WorldPositionThroughParentsAndSetPositionKeepsTheParent) {
     child->SetParent(nullptr);  // keeps the world placement
     ExpectNear(child->GetTransform().Position(), {-5, 1, 5});
     ExpectNear(child->GetTransform().LocalScale(), {2, 2, 2});
+}
+
+// The world matrix, composed from scratch the general way: translate * rotate * scale, times
+// the parent's, through full 4 x 4 products.
+eng::Mat4 Reference(const eng::GameObject& o) {
+    const eng::Transform& t = o.GetTransform();
+    eng::Mat4 local =
+        glm::translate(eng::Mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation());
+    local = glm::scale(local, t.LocalScale());
+    return o.Parent() ? Reference(*o.Parent()) * local : local;
+}
+
+// The cached matrices are built the short way and kept until something above changes: after
+// every kind of change, each one must equal the from-scratch composition to the bit.
+TEST(Transform, CachedWorldMatricesFollowEveryChangeAboveThemExactly) {
+    eng::World world;
+    eng::GameObject* root = world.CreateObject("root");
+    eng::GameObject* mid = root->CreateChild("mid");
+    eng::GameObject* leaf = mid->CreateChild("leaf");
+    eng::GameObject* other = world.CreateObject("other");
+    auto check = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const eng::GameObject* o : {root, mid, leaf, other}) {
+            const eng::Mat4 want = Reference(*o);
+            const eng::Mat4& got = o->GetTransform().LocalToWorld();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 3; ++r)
+                    EXPECT_EQ(got[c][r], want[c][r]) << o->Name() << " [" << c << "][" << r << "]";
+        }
+    };
+    root->GetTransform().SetLocalPosition({3, -1, 7});
+    root->GetTransform().SetLocalEulerAngles({90, 30, 0});
+    mid->GetTransform().SetLocalScale({2, -0.5f, 3});
+    mid->GetTransform().SetLocalPosition({0.25f, 1, -2});
+    leaf->GetTransform().SetLocalEulerAngles({10, 20, 33});
+    leaf->GetTransform().SetLocalPosition({1, 2, 3});
+    other->GetTransform().SetLocalEulerAngles({0, 45, 0});
+    check("set up");
+    root->GetTransform().SetLocalPosition({-4, 0, 2});
+    check("the root moved");
+    root->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    check("the root grew");
+    mid->GetTransform().SetLocalRotation(eng::EulerToQuat({0, 0, 77}));
+    check("the middle turned");
+    leaf->GetTransform().SetPosition({5, 5, 5});
+    check("the leaf was placed in world space");
+    leaf->SetParent(other);
+    check("the leaf moved under another root, keeping its place");
+    other->GetTransform().SetLocalPosition({1, 1, 1});
+    check("its new parent moved");
+    leaf->SetParent(mid, false);
+    check("back under the middle, keeping its local values");
+    mid->SetParent(nullptr);
+    root->GetTransform().SetLocalPosition({9, 9, 9});
+    check("the middle became a root; the old root moved alone");
 }
 
 }  // namespace

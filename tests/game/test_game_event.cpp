@@ -89,6 +89,33 @@ TEST_F(GameEventTest, HandlersMayChangeTheListWhileItIsRaised) {
     EXPECT_EQ(calls, (std::vector<int>{2, 20}));
 }
 
+// Dead entries are forgotten only now and then: removing owners one by one, then adding more,
+// must still call exactly the owners left, in the order they were added.
+TEST_F(GameEventTest, ManyOwnersRemovedOneByOneLeaveExactlyTheRest) {
+    SCR_Action<> action;
+    std::vector<eng::GameObject*> owners;
+    std::vector<int> calls;
+    for (int i = 0; i < 100; ++i) {
+        owners.push_back(world.CreateObject("o"));
+        action.Add(owners.back(), [&calls, i] { calls.push_back(i); });
+    }
+    std::vector<int> expected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0) {
+            expected.push_back(i);
+        } else {
+            action.Remove(owners[static_cast<size_t>(i)]);
+        }
+    }
+    for (int i = 100; i < 140; ++i) {
+        action.Add(world.CreateObject("late"), [&calls, i] { calls.push_back(i); });
+        expected.push_back(i);
+    }
+    action.Invoke();
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(action.HandlerCount(), expected.size());
+}
+
 TEST_F(GameEventTest, RaiseWithoutHandlersDoesNothingAndOwnerlessHandlersLast) {
     SCR_Action<> action;
     EXPECT_FALSE(action.HasHandlers());
