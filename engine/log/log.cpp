@@ -37,6 +37,12 @@ Ring& Entries() {
     static Ring ring;
     return ring;
 }
+// Errors are kept in a ring of their own as well, so a message said on every frame cannot push
+// an early error out of what the report lists.
+Ring& Errors() {
+    static Ring ring;
+    return ring;
+}
 bool g_echo = true;
 
 // Standard error (the browser's console on the web) sees a line said over and over, like the
@@ -74,6 +80,7 @@ Echo& Echoed() {
 void Write(LogLevel level, std::string_view text) {
     if (g_echo) Echoed().Write(level, text);
     Entries().Push(level, text);
+    if (level == LogLevel::Error) Errors().Push(level, text);
 }
 
 }  // namespace
@@ -94,9 +101,8 @@ std::vector<LogEntry> LogEntries() {
 
 std::vector<std::string> LogErrors() {
     std::vector<std::string> errors;
-    Entries().ForEach([&](const LogEntry& e) {
-        if (e.level == LogLevel::Error) errors.push_back(e.text);
-    });
+    errors.reserve(Errors().slots.size());
+    Errors().ForEach([&](const LogEntry& e) { errors.push_back(e.text); });
     return errors;
 }
 
@@ -108,6 +114,7 @@ bool LogContains(std::string_view text) {
 
 void ClearLog() {
     Entries().Clear();
+    Errors().Clear();
 }
 void SetLogEcho(bool echo) {
     if (!echo) Echoed().FlushRepeats();

@@ -27,6 +27,8 @@ inline constexpr size_t kLogCapacity = 10000;
 // The kept entries, oldest first: every entry since the start of the process or the last
 // ClearLog(), or the newest kLogCapacity of them. A copy: cheap enough for a report or a test.
 std::vector<LogEntry> LogEntries();
+// Every error line, oldest first, or the newest kLogCapacity of them: errors are kept apart
+// from the messages, so a flood of messages cannot hide one.
 std::vector<std::string> LogErrors();
 bool LogContains(std::string_view text);
 void ClearLog();

@@ -31,17 +31,31 @@ TEST_F(LogTest, KeepsTheNewestLinesOldestFirstOnceItWrapsAround) {
     }
     const auto entries = eng::LogEntries();
     ASSERT_EQ(entries.size(), eng::kLogCapacity);
-    std::vector<std::string> keptErrors;
     for (size_t k = 0; k < entries.size(); ++k) {
         const size_t i = k + extra;
         ASSERT_EQ(entries[k].text, Line(i)) << "entry " << k;
         ASSERT_EQ(entries[k].level, i % 3 == 0 ? eng::LogLevel::Error : eng::LogLevel::Message);
-        if (i % 3 == 0) keptErrors.push_back(Line(i));
     }
-    EXPECT_EQ(eng::LogErrors(), keptErrors);
     EXPECT_FALSE(eng::LogContains(Line(extra - 1))) << "the oldest lines are gone";
     EXPECT_TRUE(eng::LogContains(Line(extra)));
     EXPECT_TRUE(eng::LogContains(Line(eng::kLogCapacity + extra - 1)));
+}
+
+// A long run's report must still list an early error after a message has flooded the log.
+TEST_F(LogTest, ErrorsOutliveAFloodOfMessages) {
+    eng::LogError("early");
+    for (size_t i = 0; i < 2 * eng::kLogCapacity; ++i)
+        eng::LogMessage(Line(i));
+    eng::LogError("late");
+    EXPECT_FALSE(eng::LogContains("early")) << "the entries themselves have moved on";
+    EXPECT_EQ(eng::LogErrors(), (std::vector<std::string>{"early", "late"}));
+
+    for (size_t i = 0; i < eng::kLogCapacity + 3; ++i)
+        eng::LogError(Line(i));
+    const auto errors = eng::LogErrors();
+    ASSERT_EQ(errors.size(), eng::kLogCapacity) << "errors are bounded too";
+    EXPECT_EQ(errors.front(), Line(3));
+    EXPECT_EQ(errors.back(), Line(eng::kLogCapacity + 2));
 }
 
 TEST_F(LogTest, ClearingAWrappedLogStartsAFreshOne) {
