@@ -10,6 +10,7 @@
 // other callbacks. Main thread only.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -24,19 +25,33 @@ class SCR_Action {
     // Files `handler` under `owner` (a component or a scene object). An owner may file several.
     void Add(const eng::Object* owner, Handler handler) {
         Prune();
-        entries_.push_back(Entry{Key(owner), owner == nullptr, std::move(handler), true});
+        const auto at = static_cast<uint32_t>(entries_.size());
+        entries_.push_back(Entry{Key(owner), owner == nullptr, std::move(handler), true,
+                                 owner ? owner->HandleIndex() : 0, kNone});
+        if (owner) Link(at);
     }
-    // Removes every handler filed under `owner` (nullptr: the ownerless ones). Matched by
-    // handle, without resolving every entry: a scene's teardown removes a thousand owners.
+    // Removes every handler filed under `owner` (nullptr: the ownerless ones). An owner's
+    // handlers are chained by its handle's slot, so a scene's teardown, which removes a thousand
+    // owners, walks only each owner's own chain.
     void Remove(const eng::Object* owner) {
-        for (Entry& e : entries_)
-            if (owner ? !e.permanent && e.owner.Refers(owner) : e.permanent) e.alive = false;
+        if (!owner) {
+            for (Entry& e : entries_)
+                if (e.permanent) e.alive = false;
+        } else if (owner->HandleIndex() < firstOfSlot_.size()) {
+            uint32_t& first = firstOfSlot_[owner->HandleIndex()];
+            // Entries behind the owner's own belong to earlier holders of the slot, all released.
+            for (uint32_t i = first; i != kNone; i = entries_[i].nextOfSlot)
+                if (entries_[i].owner.Refers(owner)) entries_[i].alive = false;
+            first = kNone;
+        }
         Prune();
     }
     void Clear() {
         for (Entry& e : entries_)
             e.alive = false;
-        if (!raising_) entries_.clear();
+        if (raising_) return;
+        entries_.clear();
+        std::fill(firstOfSlot_.begin(), firstOfSlot_.end(), kNone);
     }
     // Whether at least one handler would be called.
     bool HasHandlers() const {
@@ -69,7 +84,17 @@ class SCR_Action {
         bool permanent;
         Handler handler;
         bool alive;
+        uint32_t slot;        // the owner's handle slot
+        uint32_t nextOfSlot;  // the next older entry whose owner had the same handle slot
     };
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    void Link(uint32_t at) {
+        const uint32_t slot = entries_[at].slot;
+        if (slot >= firstOfSlot_.size()) firstOfSlot_.resize(slot + 1, kNone);
+        entries_[at].nextOfSlot = firstOfSlot_[slot];
+        firstOfSlot_[slot] = at;
+    }
 
     static eng::Ref<eng::Object> Key(const eng::Object* owner) {
         return eng::Ref<eng::Object>(const_cast<eng::Object*>(owner));
@@ -80,12 +105,17 @@ class SCR_Action {
     // and pruning after every removal made removing n owners cost n passes over the list.
     void Prune() {
         if (raising_ || entries_.size() < pruneAt_) return;
+        for (const Entry& e : entries_)
+            if (!e.permanent) firstOfSlot_[e.slot] = kNone;
         std::erase_if(entries_, [](const Entry& e) { return !Callable(e); });
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (!entries_[i].permanent) Link(static_cast<uint32_t>(i));
         pruneAt_ = std::max<size_t>(kFirstPrune, 2 * entries_.size());
     }
 
     static constexpr size_t kFirstPrune = 16;
     std::vector<Entry> entries_;
+    std::vector<uint32_t> firstOfSlot_;  // by handle slot: the newest entry filed under it
     size_t pruneAt_ = kFirstPrune;
     int raising_ = 0;
 };

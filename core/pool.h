@@ -10,6 +10,7 @@
 // Entries live for the whole process; Flush forgets them all and runs before every scene
 // reload (the copies die with the old scene). A copy destroyed in spite of the rule reads as
 // none in its list and is left out (and dropped) rather than handed out. Main thread only.
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -18,11 +19,23 @@
 #include "engine/core/prefab.h"
 #include "engine/core/world.h"
 
-struct PoolEntry {
+struct PoolEntry final : eng::ObjectWatcher {
     const eng::Prefab* templateObject;            // the template whose copies this entry holds
     std::vector<eng::Ref<eng::GameObject>> list;  // every copy made, in the order made
 
     explicit PoolEntry(const eng::Prefab* prefab) : templateObject(prefab) {}
+    PoolEntry(const PoolEntry&) = delete;
+    PoolEntry& operator=(const PoolEntry&) = delete;
+    ~PoolEntry() = default;
+
+    // Each copy tells its entry when it is switched off or released, so a request takes the
+    // lowest free place from a heap instead of walking every copy in use.
+    void SwitchedOff(uint32_t place) override;
+    void Released(uint32_t place) override;
+
+    std::vector<uint32_t> freePlaces;  // min-heap of places of copies switched off
+    std::vector<uint8_t> queued;       // per place: already in freePlaces
+    uint32_t firstLost = UINT32_MAX;   // lowest place of a released copy, if any
 };
 
 class SCR_Pool {
@@ -31,7 +44,7 @@ class SCR_Pool {
     static eng::GameObject* GetFreeObject(const eng::Prefab& prefab);
     static eng::GameObject* GetFreeObjectFromEntry(PoolEntry& entry, const eng::Prefab& prefab);
     // Every copy of `prefab`, free or in use (an empty entry is made when there is none).
-    static std::vector<eng::Ref<eng::GameObject>>& GetObjectList(const eng::Prefab& prefab);
+    static const std::vector<eng::Ref<eng::GameObject>>& GetObjectList(const eng::Prefab& prefab);
     // Moves every copy to the scene root, keeping its world position, and switches it off.
     static void DeactivateAllObject();
     // Forgets every entry; the copies themselves are not touched.

@@ -10,11 +10,15 @@ namespace eng {
 GameObject::GameObject(World* world, std::string name)
     : world_(world), name_(std::move(name)), transform_(this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (watcher_) watcher_->Released(watchTag_);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    // Before the deactivation steps: from now on the object counts as off, even to them.
+    if (!active && watcher_) watcher_->SwitchedOff(watchTag_);
     RefreshActive();
 }
 

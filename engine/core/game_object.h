@@ -13,6 +13,19 @@
 namespace eng {
 
 class World;
+class GameObject;
+
+// Told when a watched object's own active flag goes off and when the object is released, with
+// the tag it was watched under; the game's pool keeps its free copies this way rather than
+// searching them. The calls come inside SetActive and inside the release.
+class ObjectWatcher {
+  public:
+    virtual void SwitchedOff(uint32_t tag) = 0;
+    virtual void Released(uint32_t tag) = 0;
+
+  protected:
+    ~ObjectWatcher() = default;
+};
 
 class GameObject : public Object {
   public:
@@ -32,6 +45,11 @@ class GameObject : public Object {
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Runs the activation or deactivation steps of every component that changes, inside the call.
     void SetActive(bool active);
+    // One watcher per object; nullptr stops the calls.
+    void SetWatcher(ObjectWatcher* watcher, uint32_t tag) {
+        watcher_ = watcher;
+        watchTag_ = tag;
+    }
 
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
@@ -81,6 +99,8 @@ class GameObject : public Object {
     bool dontDestroyOnLoad_ = false;
     bool constructing_ = false;  // being built by Instantiate: no steps until it is placed
     int32_t rootSlot_ = -1;      // index in the world's root list while a root
+    uint32_t watchTag_ = 0;
+    ObjectWatcher* watcher_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

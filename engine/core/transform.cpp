@@ -61,17 +61,12 @@ Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
 
 }  // namespace
 
-const Mat4& Transform::LocalToWorld() const {
-    if (!dirty_) return world_;
+const Mat4& Transform::ComputeWorld() const {
     const Mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
     const GameObject* parent = owner_->Parent();
     world_ = parent ? AffineProduct(parent->GetTransform().LocalToWorld(), local) : local;
     dirty_ = false;
     return world_;
-}
-
-Vec3 Transform::Position() const {
-    return Vec3(LocalToWorld()[3]);
 }
 
 void Transform::SetPosition(const Vec3& p) {

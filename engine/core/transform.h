@@ -23,7 +23,7 @@ class Transform {
     const Vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const Vec3& s);
 
-    Vec3 Position() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
     // Keeps the parent: the local position is solved so the world position lands on p.
     void SetPosition(const Vec3& p);
     Quat Rotation() const;
@@ -39,7 +39,8 @@ class Transform {
     // Moves by delta in world space, or in the object's own axes when local is true.
     void Translate(const Vec3& delta, bool local = false);
 
-    const Mat4& LocalToWorld() const;
+    // Inline while the cached matrix holds: the guns' scans read thousands of positions a frame.
+    const Mat4& LocalToWorld() const { return dirty_ ? ComputeWorld() : world_; }
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
@@ -47,6 +48,8 @@ class Transform {
     void MarkDirty();
 
   private:
+    const Mat4& ComputeWorld() const;
+
     GameObject* owner_;
     Vec3 localPosition_{0};
     Vec3 localEuler_{0};

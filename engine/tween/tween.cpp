@@ -137,8 +137,9 @@ int Tween::Count(const GameObject* object) {
 
 TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
     const TweenKind kind = KindOf(op);
+    // By handle, not by resolving each tween's target: every fade and knock-back starts here.
     for (auto& t : tweens_)
-        if (t->id != 0 && t->kind == kind && t->target == &target) End(*t);
+        if (t->id != 0 && t->kind == kind && t->target.Refers(&target)) End(*t);
 
     std::unique_ptr<TweenState> owned;
     if (spare_.empty()) {
@@ -179,15 +180,22 @@ void TweenSystem::End(TweenState& tween) {
     ended_ = true;
 }
 
+namespace {
+// Whether a tween's target is `target`; a live one is matched by handle, without the table.
+bool TargetIs(const Ref<GameObject>& ref, const GameObject* target) {
+    return target ? ref.Refers(target) : ref == nullptr;
+}
+}  // namespace
+
 void TweenSystem::Stop(const GameObject* target) {
     for (auto& t : tweens_)
-        if (t->id != 0 && t->target == target) End(*t);
+        if (t->id != 0 && TargetIs(t->target, target)) End(*t);
 }
 
 int TweenSystem::Count(const GameObject* target) const {
     int n = 0;
     for (const auto& t : tweens_)
-        if (t->id != 0 && t->target == target) ++n;
+        if (t->id != 0 && TargetIs(t->target, target)) ++n;
     return n;
 }
 

@@ -131,4 +131,37 @@ TEST_F(GameEventTest, RaiseWithoutHandlersDoesNothingAndOwnerlessHandlersLast) {
     EXPECT_FALSE(action.HasHandlers());
 }
 
+// Removal finds an owner's handlers by its handle slot: slots are reused by newcomers and the
+// chains are rebuilt whenever dead entries are dropped.
+TEST_F(GameEventTest, RemovingAnOwnerLeavesEveryOtherHandler) {
+    SCR_Action<> action;
+    std::vector<std::string> calls;
+    std::vector<std::string> expected;
+    std::vector<eng::GameObject*> owners;
+    auto addOwner = [&](const std::string& id, bool twice) {
+        owners.push_back(world.CreateObject(id));
+        action.Add(owners.back(), [&calls, id] { calls.push_back(id); });
+        if (twice) action.Add(owners.back(), [&calls, id] { calls.push_back(id + "+"); });
+    };
+    for (int i = 0; i < 40; ++i)
+        addOwner(std::to_string(i), i % 2 == 0);
+    world.Destroy(owners[0]);  // never removed its handlers; its slot goes to the next object
+    EndFrame();
+    addOwner("new", true);
+    action.Remove(owners.back());
+    for (int i = 1; i < 40; i += 3)
+        action.Remove(owners[static_cast<size_t>(i)]);
+    for (int i = 40; i < 50; ++i)  // enough new entries to drop the dead ones
+        addOwner(std::to_string(i), false);
+    for (int i = 2; i < 50; i += 5)  // "new" sits between "39" and "40"
+        action.Remove(owners[static_cast<size_t>(i < 40 ? i : i + 1)]);
+    for (int i = 1; i < 50; ++i) {
+        if ((i < 40 && i % 3 == 1) || i % 5 == 2) continue;
+        expected.push_back(std::to_string(i));
+        if (i < 40 && i % 2 == 0) expected.push_back(std::to_string(i) + "+");
+    }
+    action.Invoke();
+    EXPECT_EQ(calls, expected);
+}
+
 }  // namespace

@@ -101,6 +101,47 @@ TEST_F(PoolTest, ADestroyedCopyIsNeverHandedOut) {
     EXPECT_FALSE(fresh->ActiveSelf());
 }
 
+TEST_F(PoolTest, ACopySwitchedOnAndOffOutsideThePoolIsHandedOutOnce) {
+    eng::GameObject* a = SCR_Pool::GetFreeObject(bullet);
+    eng::GameObject* b = SCR_Pool::GetFreeObject(bullet);
+    a->SetActive(false);
+    a->SetActive(true);  // taken back by its user, not through the pool
+    EXPECT_NE(SCR_Pool::GetFreeObject(bullet), a);
+    EXPECT_EQ(SCR_Pool::GetObjectList(bullet).size(), 3u) << "a copy in use is not handed out";
+    b->SetActive(false);
+    b->SetActive(true);
+    b->SetActive(false);
+    EXPECT_EQ(SCR_Pool::GetFreeObject(bullet), b);
+    EXPECT_EQ(SCR_Pool::GetObjectList(bullet).size(), 3u);
+    EXPECT_NE(SCR_Pool::GetFreeObject(bullet), b) << "switched off twice, but free once";
+}
+
+TEST_F(PoolTest, CopiesAfterADestroyedOneKeepTheirOrder) {
+    std::vector<eng::GameObject*> copies;
+    for (int i = 0; i < 4; ++i)
+        copies.push_back(SCR_Pool::GetFreeObject(bullet));
+    world.Destroy(copies[1]);  // in use, destroyed in spite of the rule
+    world.Frame(1.0f / 60);
+    copies[3]->SetActive(false);
+    copies[2]->SetActive(false);
+    EXPECT_EQ(SCR_Pool::GetFreeObject(bullet), copies[2]);
+    EXPECT_EQ(SCR_Pool::GetObjectList(bullet).size(), 3u) << "the destroyed copy was in front";
+    copies[0]->SetActive(false);
+    EXPECT_EQ(SCR_Pool::GetFreeObject(bullet), copies[0]);
+    EXPECT_EQ(SCR_Pool::GetFreeObject(bullet), copies[3]);
+    copies[3]->SetActive(false);  // its place moved when the list closed up
+    EXPECT_EQ(SCR_Pool::GetFreeObject(bullet), copies[3]);
+}
+
+TEST_F(PoolTest, CopiesOutliveAFlush) {
+    eng::GameObject* a = SCR_Pool::GetFreeObject(bullet);
+    SCR_Pool::Flush();
+    a->SetActive(false);  // no entry to tell any more
+    world.Destroy(a);
+    world.Frame(1.0f / 60);
+    EXPECT_TRUE(SCR_Pool::Entries().empty());
+}
+
 TEST_F(PoolTest, ACopyMayTakeOtherTemplatesWhileItIsMade) {
     const eng::Prefab enemy{"enemy", [](eng::GameObject& root) { root.AddComponent<NeedsBar>(); }};
     // 31 others and the enemy fill a list of 32, so the bar's entry would move them all.
