@@ -47,26 +47,16 @@ native="$repo/build/release/bench/frame_cost/dusk_frame_cost"
 site="$build/bench/frame_cost"
 
 # playwright-core from the end-to-end test's lockfile, kept next to the web build.
+source "$repo/tools/web_harness.sh"
 modules="$build/e2e"
-mkdir -p "$modules"
-if ! cmp -s "$repo/tests/web/package-lock.json" "$modules/package-lock.json" ||
-        [ ! -d "$modules/node_modules/playwright-core" ]; then
-    cp "$repo/tests/web/package.json" "$repo/tests/web/package-lock.json" "$modules/"
-    (cd "$modules" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund \
-        >"$work/npm.log" 2>&1) || { cat "$work/npm.log" >&2; exit 1; }
-fi
+web_install_playwright "$repo" "$modules" "$work/npm.log" || exit 1
 cp "$repo/bench/frame_cost/web_run.mjs" "$modules/web_run.mjs"
 
-python3 "$repo/tools/web_server.py" "$site" --host 127.0.0.1 --port 0 \
-    >"$work/http.log" 2>"$work/http.err" &
-server=$!
-url=""
-for _ in $(seq 1 50); do
-    url=$(grep -o 'http://[0-9.:]*/' "$work/http.log" | head -1 || true)
-    [ -n "$url" ] && break
-    sleep 0.1
-done
-[ -n "$url" ] || { cat "$work/http.err" >&2; echo "web_bench: no web server" >&2; exit 1; }
+started=0
+web_start_server "$repo" "$site" "$work" || started=$?
+server=$web_server_pid
+[ "$started" -eq 0 ] || { echo "web_bench: no web server" >&2; exit 1; }
+url=$web_server_url
 
 web_run() {
     rm -rf "$work/profile-dir"

@@ -40,30 +40,17 @@ if ! cmake --build "$build" --target dusk_frame_cost >"$work/bench-build.log" 2>
 fi
 
 # The test's own Node modules, installed again only when the lockfile changes.
+source "$repo/tools/web_harness.sh"
 modules="$build/e2e"
-mkdir -p "$modules"
-if ! cmp -s "$repo/tests/web/package-lock.json" "$modules/package-lock.json" ||
-        [ ! -d "$modules/node_modules/playwright-core" ]; then
-    cp "$repo/tests/web/package.json" "$repo/tests/web/package-lock.json" "$modules/"
-    if ! (cd "$modules" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund \
-            >"$work/npm.log" 2>&1); then
-        cat "$work/npm.log" >&2
-        echo "web_e2e: FAILED: npm ci of playwright-core" >&2
-        exit 1
-    fi
-fi
+web_install_playwright "$repo" "$modules" "$work/npm.log" ||
+    { echo "web_e2e: FAILED: npm ci of playwright-core" >&2; exit 1; }
 cp "$repo/tests/web/e2e.mjs" "$modules/e2e.mjs"
 
-python3 "$repo/tools/web_server.py" "$work/site" --host 127.0.0.1 --port 0 \
-    >"$work/http.log" 2>"$work/http.err" &
-server=$!
-url=""
-for _ in $(seq 1 50); do
-    url=$(grep -o 'http://[0-9.:]*/' "$work/http.log" | head -1 || true)
-    [ -n "$url" ] && break
-    sleep 0.1
-done
-[ -n "$url" ] || { cat "$work/http.err" >&2; echo "web_e2e: FAILED: no web server" >&2; exit 1; }
+started=0
+web_start_server "$repo" "$work/site" "$work" || started=$?
+server=$web_server_pid
+[ "$started" -eq 0 ] || { echo "web_e2e: FAILED: no web server" >&2; exit 1; }
+url=$web_server_url
 
 # The same scripted headless run natively and in the page. The finger drags to start the run,
 # then circles for the rest of it, so the field fills with enemies.
