@@ -7,14 +7,9 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-run() {  # name seconds script-lines...
-    local name=$1 seconds=$2
-    shift 2
-    printf '%s\n' "$@" >"$tmp/$name.script"
-    "$bin" --headless --window 540x950 --seconds "$seconds" --data-dir "$tmp/$name" \
-        --script "$tmp/$name.script" --report "$tmp/$name.json" 2>"$tmp/$name.log" ||
-        { cat "$tmp/$name.log"; echo "menu_steering: FAILED: run $name"; exit 1; }
-}
+test_name=menu_steering
+source "$(dirname "$0")/lib/scripted_run.sh"
+run() { run_in_window 540x950 "$@"; }  # name seconds script-lines...
 
 run short 2 "0.5 drag 270 300 270 324 0.2"
 run half 2 "0.5 drag 270 300 270 325 0.2"

@@ -9,14 +9,9 @@ bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-run() {  # name seconds script-lines...
-    local name=$1 seconds=$2
-    shift 2
-    printf '%s\n' "$@" >"$tmp/$name.script"
-    "$bin" --headless --window 540x960 --seconds "$seconds" --data-dir "$tmp/$name" \
-        --script "$tmp/$name.script" --report "$tmp/$name.json" 2>"$tmp/$name.log" ||
-        { cat "$tmp/$name.log"; echo "shop_flow: FAILED: run $name"; exit 1; }
-}
+test_name=shop_flow
+source "$(dirname "$0")/lib/scripted_run.sh"
+run() { run_in_window 540x960 "$@"; }  # name seconds script-lines...
 store() {  # name sql
     sqlite3 "$tmp/$1/prefs.sqlite3" "$2"
 }
