@@ -77,6 +77,20 @@ void ReportLoad(benchmark::State& state, bench::StressScene& scene) {
     state.counters["objects"] = static_cast<double>(scene.World().ObjectCount());
 }
 
+// One timed frame: the whole frame, then the render system's CPU build timed again on its own,
+// so the logic's share is the difference.
+struct FrameSplit {
+    Clock::duration frame{};
+    Clock::duration draw{};
+};
+FrameSplit TimeFrame(bench::StressScene& scene) {
+    const auto t0 = Clock::now();
+    scene.Frame();
+    const auto t1 = Clock::now();
+    scene.DrawOnly();
+    return {t1 - t0, Clock::now() - t1};
+}
+
 // A whole frame (game logic, physics and the render system's CPU build) timed on its own; the
 // upkeep between frames is not timed. The draw build is then timed once more on the same frame,
 // so the logic's share is the difference.
@@ -86,14 +100,10 @@ void BM_GameFrame(benchmark::State& state) {
     Clock::duration frames{}, draws{};
     for (auto _ : state) {
         scene->Maintain();
-        const auto t0 = Clock::now();
-        scene->Frame();
-        const auto t1 = Clock::now();
-        scene->DrawOnly();
-        const auto t2 = Clock::now();
-        frames += t1 - t0;
-        draws += t2 - t1;
-        state.SetIterationTime(Seconds(t1 - t0));
+        const FrameSplit split = TimeFrame(*scene);
+        frames += split.frame;
+        draws += split.draw;
+        state.SetIterationTime(Seconds(split.frame));
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["frame_ms"] = 1e3 * Seconds(frames) / n;
@@ -116,8 +126,8 @@ BENCHMARK(BM_GameFrame)
 void BM_GameRawLoop(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     bench::StressLoad load;
-    bench::RawStress raw(enemies, load.survivors, load.bullets,
-                         30.0f * std::sqrt(static_cast<float>(enemies) / 1000.0f), load.coins);
+    bench::RawStress raw(enemies, load.survivors, load.bullets, bench::FieldRadiusFor(enemies),
+                         load.coins);
     for (auto _ : state) {
         raw.Frame(1.0f / 60.0f);
         benchmark::DoNotOptimize(raw.Checksum());
@@ -134,16 +144,12 @@ void BM_GameLogicVsRaw(benchmark::State& state) {
     Clock::duration logic{}, rawTime{};
     for (auto _ : state) {
         scene->Maintain();
+        const FrameSplit split = TimeFrame(*scene);
         const auto t0 = Clock::now();
-        scene->Frame();
-        const auto t1 = Clock::now();
-        scene->DrawOnly();
-        const auto t2 = Clock::now();
         raw.Frame(1.0f / 60.0f);
         benchmark::DoNotOptimize(raw.Checksum());
-        const auto t3 = Clock::now();
-        logic += (t1 - t0) - (t2 - t1);
-        rawTime += t3 - t2;
+        rawTime += Clock::now() - t0;
+        logic += split.frame - split.draw;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["logic_ms"] = 1e3 * Seconds(logic) / n;

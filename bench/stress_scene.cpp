@@ -55,9 +55,12 @@ std::string TempDataDir() {
     return pattern;
 }
 
-StressScene::StressScene(StressLoad load) : load_(load) {
-    fieldRadius_ = 30.0f * std::sqrt(static_cast<float>(load_.enemies) / 1000.0f);
-    fieldRadius_ = std::max(fieldRadius_, kBombClearance + 4);
+float FieldRadiusFor(int enemies) {
+    return std::max(30.0f * std::sqrt(static_cast<float>(enemies) / 1000.0f), kBombClearance + 4);
+}
+
+StressScene::StressScene(StressLoad load)
+    : load_(load), fieldRadius_(FieldRadiusFor(load.enemies)) {
     Start();
 }
 

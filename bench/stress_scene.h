@@ -79,6 +79,11 @@ class StressScene {
     bool ok_ = false;
 };
 
+// The radius of the disc `enemies` enemies are spread over: it grows with the square root of
+// their number, so the density stays that of 1,000, and never closes in on the bomb zombies'
+// arming range. The raw loop spreads its enemies over the same disc.
+float FieldRadiusFor(int enemies);
+
 // A fresh, empty folder for the game's preference store, so a benchmark never reads or writes
 // the player's own progress.
 std::string TempDataDir();
