@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/log/log.h"
+#include "engine/platform/web/webgl_context.h"
 #include "engine/render/renderer.h"
 #include "tests/render/demo_scene.h"
 
@@ -49,22 +50,10 @@ void Frame() {
 }  // namespace
 
 int main() {
-    EmscriptenWebGLContextAttributes attrs;
-    emscripten_webgl_init_context_attributes(&attrs);
-    attrs.majorVersion = 1;
-    attrs.minorVersion = 0;
-    attrs.alpha = false;
-    attrs.depth = false;
-    attrs.stencil = false;
-    attrs.antialias = false;
-    // Keeps the last frame readable for page screenshots.
-    attrs.preserveDrawingBuffer = true;
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attrs);
-    if (context <= 0) {
+    if (eng::CreateWebGlContext("#canvas") == 0) {
         eng::LogError("web_demo: no WebGL 1 context");
         return 1;
     }
-    emscripten_webgl_make_context_current(context);
     app = new App();
     app->scene =
         std::make_unique<eng::test::DemoScene>(app->renderer, "/Fonts/DejaVuSans-Bold.ttf");

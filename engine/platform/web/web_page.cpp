@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/platform/web/webgl_context.h"
 
 namespace eng {
 namespace {
@@ -83,27 +84,16 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userDa
 }  // namespace
 
 std::unique_ptr<WebPage> WebPage::Open(const std::string& canvasSelector) {
-    EmscriptenWebGLContextAttributes attrs;
-    emscripten_webgl_init_context_attributes(&attrs);
-    attrs.majorVersion = 1;
-    attrs.minorVersion = 0;
-    attrs.alpha = false;
-    attrs.depth = false;
-    attrs.stencil = false;
-    attrs.antialias = false;
-    // Keeps the last frame readable for page screenshots.
-    attrs.preserveDrawingBuffer = true;
-    const char* selector = canvasSelector.c_str();
-    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector, &attrs);
-    if (context <= 0) {
+    const int context = CreateWebGlContext(canvasSelector.c_str());
+    if (context == 0) {
         LogError("web: the browser gives no WebGL 1 context");
         return nullptr;
     }
-    emscripten_webgl_make_context_current(context);
 
     std::unique_ptr<WebPage> page(new WebPage());
     page->selector_ = canvasSelector;
-    page->context_ = static_cast<int>(context);
+    page->context_ = context;
+    const char* selector = canvasSelector.c_str();
     void* self = page.get();
     emscripten_set_touchstart_callback(selector, self, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(selector, self, EM_TRUE, OnTouch);
