@@ -81,6 +81,22 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userDa
     return EM_FALSE;
 }
 
+// Starts (on) or stops the page's event callbacks: touch and mouse on the canvas, the mouse's
+// moves and lifts anywhere on the document, and the page's visibility.
+void Listen(const char* selector, void* self, bool on) {
+    emscripten_set_touchstart_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchmove_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchend_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchcancel_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
+    // A drag that leaves the canvas still moves and ends the pointer.
+    emscripten_set_mousedown_callback(selector, self, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE,
+                                      on ? OnMouse : nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE,
+                                    on ? OnMouse : nullptr);
+    emscripten_set_visibilitychange_callback(self, EM_FALSE, on ? OnVisibility : nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<WebPage> WebPage::Open(const std::string& canvasSelector) {
@@ -95,15 +111,7 @@ std::unique_ptr<WebPage> WebPage::Open(const std::string& canvasSelector) {
     page->context_ = context;
     const char* selector = canvasSelector.c_str();
     void* self = page.get();
-    emscripten_set_touchstart_callback(selector, self, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(selector, self, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(selector, self, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(selector, self, EM_TRUE, OnTouch);
-    // A drag that leaves the canvas still moves and ends the pointer.
-    emscripten_set_mousedown_callback(selector, self, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, OnMouse);
-    emscripten_set_visibilitychange_callback(self, EM_FALSE, OnVisibility);
+    Listen(selector, self, true);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         page->hidden_ = visibility.hidden != 0;
@@ -113,14 +121,7 @@ std::unique_ptr<WebPage> WebPage::Open(const std::string& canvasSelector) {
 
 WebPage::~WebPage() {
     const char* selector = selector_.c_str();
-    emscripten_set_touchstart_callback(selector, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(selector, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(selector, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(selector, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(selector, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    Listen(selector, nullptr, false);
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
