@@ -77,8 +77,9 @@ void ReportLoad(benchmark::State& state, bench::StressScene& scene) {
     state.counters["objects"] = static_cast<double>(scene.World().ObjectCount());
 }
 
-// One timed frame: the whole frame, then the render system's CPU build timed again on its own,
-// so the logic's share is the difference.
+// One timed frame: the whole frame, and its draw phase (the render system's CPU build) timed
+// inside it, so the logic's share is the difference. Timing the build a second time on its own
+// would read it from warm caches and so charge part of the frame's own build to the logic.
 struct FrameSplit {
     Clock::duration frame{};
     Clock::duration draw{};
@@ -86,14 +87,12 @@ struct FrameSplit {
 FrameSplit TimeFrame(bench::StressScene& scene) {
     const auto t0 = Clock::now();
     scene.Frame();
-    const auto t1 = Clock::now();
-    scene.DrawOnly();
-    return {t1 - t0, Clock::now() - t1};
+    return {Clock::now() - t0, scene.LastDraw()};
 }
 
 // A whole frame (game logic, physics and the render system's CPU build) timed on its own; the
-// upkeep between frames is not timed. The draw build is then timed once more on the same frame,
-// so the logic's share is the difference.
+// upkeep between frames is not timed. The draw phase is timed inside the frame, and the logic's
+// share is the rest.
 void BM_GameFrame(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, static_cast<int>(state.range(0)));
     if (!scene) return;

@@ -49,6 +49,25 @@ eng::Vec3 LeaderPosition() {
 
 }  // namespace
 
+// Notes the time when the world's draw phase reaches it. One is made before every other system
+// and one after, so the draw phase of a frame lies between their two readings.
+class DrawClock : public eng::WorldSystem {
+  public:
+    explicit DrawClock(eng::World& /*world*/) {}
+    void Draw() override { at = std::chrono::steady_clock::now(); }
+    std::chrono::steady_clock::time_point at{};
+};
+
+namespace {
+// Two types, since a world keeps one system of each.
+class DrawStartClock : public DrawClock {
+    using DrawClock::DrawClock;
+};
+class DrawEndClock : public DrawClock {
+    using DrawClock::DrawClock;
+};
+}  // namespace
+
 std::string TempDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dusk-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path().string();
@@ -74,6 +93,7 @@ StressScene::~StressScene() {
 
 void StressScene::Start() {
     world_ = std::make_unique<eng::World>();
+    drawStart_ = &world_->System<DrawStartClock>();
     world_->System<eng::RenderSystem>().UseGpu(load_.gpu);
     dataDir_ = TempDataDir();
     app::Options options;
@@ -98,6 +118,8 @@ void StressScene::Start() {
         if (SCR_ProgressBar* bar = spawner->progressBar.Get()) bar->Spawn(kEndlessTarget);
         spawner->targetEnemies = kEndlessTarget;
     }
+    // Every system the run uses exists by now; this one draws after all of them.
+    drawEnd_ = &world_->System<DrawEndClock>();
     FillSquad();
     if (Squad() != load_.survivors) {
         error_ = "the squad has " + std::to_string(Squad()) + " survivors";
@@ -134,8 +156,9 @@ void StressScene::Frame() {
     ++framesRun_;
 }
 
-void StressScene::DrawOnly() {
-    world_->System<eng::RenderSystem>().Draw();
+std::chrono::steady_clock::duration StressScene::LastDraw() const {
+    return drawStart_ && drawEnd_ ? drawEnd_->at - drawStart_->at
+                                  : std::chrono::steady_clock::duration{};
 }
 
 void StressScene::Maintain() {

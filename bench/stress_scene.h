@@ -11,6 +11,7 @@
 // back out to the edge of the field (so the squad survives and the run never ends), and caps
 // the coins on the ground. The raw loop in stress_raw.h does the same arithmetic on plain
 // arrays, for comparison.
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class World;
 }
 
 namespace bench {
+
+class DrawClock;
 
 struct StressLoad {
     int enemies = 1000;
@@ -47,8 +50,9 @@ class StressScene {
     void Frame();
     // Frames run since the run began, the warm-up included.
     int FramesRun() const { return framesRun_; }
-    // The render system's CPU build of the current frame, on its own.
-    void DrawOnly();
+    // How long the last Frame() spent in its draw phase (the render system's CPU build), timed
+    // inside that frame; the rest of the frame is game logic and physics.
+    std::chrono::steady_clock::duration LastDraw() const;
     void Maintain();
 
     eng::World& World() { return *world_; }
@@ -70,6 +74,8 @@ class StressScene {
 
     StressLoad load_;
     std::unique_ptr<eng::World> world_;
+    DrawClock* drawStart_ = nullptr;  // systems of world_ whose Draw runs first and last
+    DrawClock* drawEnd_ = nullptr;
     std::string dataDir_;
     std::string error_;
     float fieldRadius_ = 30;

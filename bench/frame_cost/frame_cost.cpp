@@ -74,10 +74,8 @@ bool MeasureFrameCost(const FrameCostRun& run, FrameCost* out, std::string* erro
         scene.Maintain();
         const auto t0 = Clock::now();
         scene.Frame();
-        const auto t1 = Clock::now();
-        scene.DrawOnly();
-        draws += Clock::now() - t1;
-        frames.push_back(Ms(t1 - t0));
+        draws += scene.LastDraw();
+        frames.push_back(Ms(Clock::now() - t0));
     }
     const auto n = static_cast<double>(frames.size());
     out->frames = run.frames;

@@ -20,7 +20,7 @@ struct FrameCost {
     double meanMs = 0;
     double minMs = 0;
     double p90Ms = 0;
-    // The render system's CPU build of the same frames, timed once more on its own.
+    // The draw phase (the render system's CPU build) of the same frames, timed inside them.
     double drawMeanMs = 0;
     // The load the frames ran under, checked after the last one.
     int liveEnemies = 0;
