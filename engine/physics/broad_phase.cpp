@@ -6,9 +6,6 @@
 namespace eng {
 namespace {
 
-// Cell coordinates are clamped well inside int32, so a box far out (or infinite) still gets a
-// valid, if crowded, cell instead of overflowing.
-constexpr float kCellLimit = 536870912.0f;  // 2^29
 constexpr float kMinCell = 1e-4f;
 // The cell edge in median box extents. With each box filed once and the crowded layers never
 // looking, small cells pay: 1.5 to 2 measured fastest on the game's stress scene, 4 a fifth slower.
@@ -28,22 +25,6 @@ bool Drifted(double now, double then) {
 }
 
 }  // namespace
-
-int32_t BroadPhase::CellAt(float v, float base, float inv) {
-    // Truncation and a step down for negatives: floor without a library call on plain SSE2.
-    // Monotonic in v, so the cell of the larger of two values is the larger of their cells.
-    float f = (v - base) * inv;
-    f = std::min(std::max(f, -kCellLimit), kCellLimit);
-    const int32_t i = static_cast<int32_t>(f);
-    return i - (f < static_cast<float>(i) ? 1 : 0);
-}
-
-BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& box) const {
-    return {{CellAt(box.min.x, base_[0], invCell_[0]), CellAt(box.min.y, base_[1], invCell_[1]),
-             CellAt(box.min.z, base_[2], invCell_[2])},
-            {CellAt(box.max.x, base_[0], invCell_[0]), CellAt(box.max.y, base_[1], invCell_[1]),
-             CellAt(box.max.z, base_[2], invCell_[2])}};
-}
 
 uint64_t BroadPhase::CellCount(const CellRange& r) {
     // Saturates instead of wrapping: a range of 2^22 x 2^21 x 2^21 cells must not count as none.
@@ -112,11 +93,11 @@ void BroadPhase::ChooseCellSize(const std::vector<Aabb>& boxes) {
 
 // The mean finite extent per axis of this call's boxes: against the one at the last choice, it
 // tells whether the next call should choose again.
-void BroadPhase::NoteSizes(size_t n, const double sum[3]) {
+void BroadPhase::NoteSizes(size_t n, const float sum[3]) {
     ++callsSinceChoice_;
     drifted_ = false;
     for (int axis = 0; axis < 3; ++axis) {
-        const double mean = n ? sum[axis] / static_cast<double>(n) : 0.0;
+        const double mean = n ? static_cast<double>(sum[axis]) / static_cast<double>(n) : 0.0;
         if (chosenMean_[axis] < 0) chosenMean_[axis] = mean;
         drifted_ = drifted_ || Drifted(mean, chosenMean_[axis]);
     }
@@ -184,7 +165,7 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair
     ranges_.resize(boxes.size());
     // The extent of the grid boxes' first cells: a grid box sits in the cell of its lowest corner.
     CellRange extent = {{INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN, INT32_MIN}};
-    double sizeSum[3] = {0, 0, 0};
+    float sizeSum[3] = {0, 0, 0};
     size_t sized = 0;
     for (uint32_t i = 0; i < boxes.size(); ++i) {
         const Aabb& b = boxes[i];
@@ -200,8 +181,8 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair
             sizeSum[2] += size.z;
             ++sized;
         }
-        const CellRange r = RangeOf(b);
-        ranges_[i] = r;
+        CellRange& r = ranges_[i];
+        r = RangeOf(b);
         const int32_t reach =
             std::max(r.hi[0] - r.lo[0], std::max(r.hi[1] - r.lo[1], r.hi[2] - r.lo[2]));
         if (reach > 1) {

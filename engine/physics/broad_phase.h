@@ -24,6 +24,7 @@
 // its less crowded side.
 //
 // All working memory is kept between calls: a steady scene allocates nothing.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -78,12 +79,23 @@ class BroadPhase {
     bool CellSizeStale(size_t n) const;
     void ChooseCellSize(const std::vector<Aabb>& boxes);
     static float LowestEdge(const std::vector<Aabb>& boxes, int axis, float cell);
-    void NoteSizes(size_t n, const double sum[3]);
+    void NoteSizes(size_t n, const float sum[3]);
     void TakeLayers(size_t n, LayerFilter filter);
     bool Touch(uint32_t i, uint32_t j) const { return (layerMasks_[layer_[i]] >> layer_[j]) & 1u; }
-    int32_t CellOf(float v, int axis) const { return CellAt(v, base_[axis], invCell_[axis]); }
-    static int32_t CellAt(float v, float base, float inv);
-    CellRange RangeOf(const Aabb& box) const;
+    // Truncation and a step down for negatives: floor without a library call on plain SSE2.
+    // Monotonic in v, so the cell of the larger of two values is the larger of their cells.
+    static int32_t CellAt(float v, float base, float inv) {
+        constexpr float kLimit = 536870912.0f;  // 2^29: cells stay well inside int32
+        const float f = std::min(std::max((v - base) * inv, -kLimit), kLimit);
+        const auto i = static_cast<int32_t>(f);
+        return i - (f < static_cast<float>(i) ? 1 : 0);
+    }
+    CellRange RangeOf(const Aabb& b) const {
+        return {{CellAt(b.min.x, base_[0], invCell_[0]), CellAt(b.min.y, base_[1], invCell_[1]),
+                 CellAt(b.min.z, base_[2], invCell_[2])},
+                {CellAt(b.max.x, base_[0], invCell_[0]), CellAt(b.max.y, base_[1], invCell_[1]),
+                 CellAt(b.max.z, base_[2], invCell_[2])}};
+    }
     // The cells a range covers, saturating at 2^32.
     static uint64_t CellCount(const CellRange& r);
     uint32_t Bucket(int32_t x, int32_t y, int32_t z) const;

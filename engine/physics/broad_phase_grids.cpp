@@ -99,12 +99,19 @@ void BroadPhase::PairsInDense(std::vector<IndexPair>& out) const {
         if (!seeks_[a.rank]) continue;
         const uint32_t mask = layerMasks_[a.layer];
         const uint32_t ranks = (mask >> a.layer) & 1u ? a.rank + 1u : a.rank;
-        CellRange look{};
-        if (!LookRange(ranges_[a.box], look)) continue;
-        for (int32_t z = look.lo[2]; z <= look.hi[2]; ++z)
-            for (int32_t y = look.lo[1]; y <= look.hi[1]; ++y) {
-                const uint32_t first = DenseCell(look.lo[0], y, z);
-                const uint32_t last = first + static_cast<uint32_t>(look.hi[0] - look.lo[0]);
+        // Partners' first cells lie from one below this box's cells to its last, in the grid.
+        const CellRange& r = ranges_[a.box];
+        const int32_t x0 = std::max(r.lo[0] - 1, origin_[0]) - origin_[0];
+        const int32_t x1 = std::min(r.hi[0], origin_[0] + dims_[0] - 1) - origin_[0];
+        const int32_t y0 = std::max(r.lo[1] - 1, origin_[1]) - origin_[1];
+        const int32_t y1 = std::min(r.hi[1], origin_[1] + dims_[1] - 1) - origin_[1];
+        const int32_t z0 = std::max(r.lo[2] - 1, origin_[2]) - origin_[2];
+        const int32_t z1 = std::min(r.hi[2], origin_[2] + dims_[2] - 1) - origin_[2];
+        if (x0 > x1) continue;
+        for (int32_t z = z0; z <= z1; ++z)
+            for (int32_t y = y0; y <= y1; ++y) {
+                const auto first = static_cast<uint32_t>((z * dims_[1] + y) * dims_[0] + x0);
+                const uint32_t last = first + static_cast<uint32_t>(x1 - x0);
                 // The row's slots of each more crowded rank, then those of its own after p.
                 for (uint32_t rank = 0; rank < ranks; ++rank) {
                     const uint32_t key = rank * cells_ + first;
