@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 namespace {
+
+constexpr float kCellLimit = BroadPhase::kCellLimit;
 
 constexpr float kMinCell = 1e-4f;
 // The cell edge in median box extents. With each box filed once and the crowded layers never
@@ -25,6 +32,41 @@ bool Drifted(double now, double then) {
 }
 
 }  // namespace
+
+BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& b) const {
+#ifdef __SSE2__
+    // The six cells at once, four lanes and two, with the same steps as CellAt: the box's
+    // corners are six floats in a row, the range six ints in a row.
+    static_assert(sizeof(Aabb) == 6 * sizeof(float) && sizeof(CellRange) == 6 * sizeof(int32_t));
+    const float* v = &b.min.x;
+    const __m128 limit = _mm_set1_ps(kCellLimit);
+    const __m128 lowest = _mm_set1_ps(-kCellLimit);
+    auto cells = [&](__m128 values, __m128 base, __m128 inv) {
+        const __m128 f =
+            _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(values, base), inv), lowest), limit);
+        const __m128i i = _mm_cvttps_epi32(f);
+        // The comparison is all ones (-1) where truncation went up.
+        return _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(f, _mm_cvtepi32_ps(i))));
+    };
+    const __m128 first = _mm_loadu_ps(v);  // min.x, min.y, min.z, max.x
+    const __m128 second = _mm_setr_ps(v[4], v[5], 0, 0);
+    const __m128i a = cells(first, _mm_setr_ps(base_[0], base_[1], base_[2], base_[0]),
+                            _mm_setr_ps(invCell_[0], invCell_[1], invCell_[2], invCell_[0]));
+    const __m128i c = cells(second, _mm_setr_ps(base_[1], base_[2], 0, 0),
+                            _mm_setr_ps(invCell_[1], invCell_[2], 0, 0));
+    int32_t out[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), c);
+    CellRange r;
+    std::memcpy(&r, out, sizeof r);
+    return r;
+#else
+    return {{CellAt(b.min.x, base_[0], invCell_[0]), CellAt(b.min.y, base_[1], invCell_[1]),
+             CellAt(b.min.z, base_[2], invCell_[2])},
+            {CellAt(b.max.x, base_[0], invCell_[0]), CellAt(b.max.y, base_[1], invCell_[1]),
+             CellAt(b.max.z, base_[2], invCell_[2])}};
+#endif
+}
 
 uint64_t BroadPhase::CellCount(const CellRange& r) {
     // Saturates instead of wrapping: a range of 2^22 x 2^21 x 2^21 cells must not count as none.
@@ -164,7 +206,9 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair
     oddBoxes_.clear();
     ranges_.resize(boxes.size());
     // The extent of the grid boxes' first cells: a grid box sits in the cell of its lowest corner.
-    CellRange extent = {{INT32_MAX, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN, INT32_MIN}};
+    // In locals, so the loop keeps them in registers.
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, z0 = INT32_MAX;
+    int32_t x1 = INT32_MIN, y1 = INT32_MIN, z1 = INT32_MIN;
     float sizeSum[3] = {0, 0, 0};
     size_t sized = 0;
     for (uint32_t i = 0; i < boxes.size(); ++i) {
@@ -181,8 +225,8 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair
             sizeSum[2] += size.z;
             ++sized;
         }
-        CellRange& r = ranges_[i];
-        r = RangeOf(b);
+        const CellRange r = RangeOf(b);
+        ranges_[i] = r;
         const int32_t reach =
             std::max(r.hi[0] - r.lo[0], std::max(r.hi[1] - r.lo[1], r.hi[2] - r.lo[2]));
         if (reach > 1) {
@@ -190,13 +234,14 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair
             continue;
         }
         gridBoxes_.push_back(i);
-        extent.lo[0] = std::min(extent.lo[0], r.lo[0]);
-        extent.lo[1] = std::min(extent.lo[1], r.lo[1]);
-        extent.lo[2] = std::min(extent.lo[2], r.lo[2]);
-        extent.hi[0] = std::max(extent.hi[0], r.lo[0]);
-        extent.hi[1] = std::max(extent.hi[1], r.lo[1]);
-        extent.hi[2] = std::max(extent.hi[2], r.lo[2]);
+        x0 = std::min(x0, r.lo[0]);
+        y0 = std::min(y0, r.lo[1]);
+        z0 = std::min(z0, r.lo[2]);
+        x1 = std::max(x1, r.lo[0]);
+        y1 = std::max(y1, r.lo[1]);
+        z1 = std::max(z1, r.lo[2]);
     }
+    const CellRange extent = {{x0, y0, z0}, {x1, y1, z1}};
     NoteSizes(sized, sizeSum);
     RankLayers();
     dense_ = FitsDense(extent);

@@ -59,6 +59,9 @@ class BroadPhase {
     // Whether the last call used the dense grid (else the hashed one).
     bool UsedDenseGrid() const { return dense_; }
 
+    // Cells stay within +-2^29 along each axis, well inside int32.
+    static constexpr float kCellLimit = 536870912.0f;
+
   private:
     struct CellRange {
         int32_t lo[3];
@@ -85,17 +88,11 @@ class BroadPhase {
     // Truncation and a step down for negatives: floor without a library call on plain SSE2.
     // Monotonic in v, so the cell of the larger of two values is the larger of their cells.
     static int32_t CellAt(float v, float base, float inv) {
-        constexpr float kLimit = 536870912.0f;  // 2^29: cells stay well inside int32
-        const float f = std::min(std::max((v - base) * inv, -kLimit), kLimit);
+        const float f = std::min(std::max((v - base) * inv, -kCellLimit), kCellLimit);
         const auto i = static_cast<int32_t>(f);
         return i - (f < static_cast<float>(i) ? 1 : 0);
     }
-    CellRange RangeOf(const Aabb& b) const {
-        return {{CellAt(b.min.x, base_[0], invCell_[0]), CellAt(b.min.y, base_[1], invCell_[1]),
-                 CellAt(b.min.z, base_[2], invCell_[2])},
-                {CellAt(b.max.x, base_[0], invCell_[0]), CellAt(b.max.y, base_[1], invCell_[1]),
-                 CellAt(b.max.z, base_[2], invCell_[2])}};
-    }
+    CellRange RangeOf(const Aabb& b) const;
     // The cells a range covers, saturating at 2^32.
     static uint64_t CellCount(const CellRange& r);
     uint32_t Bucket(int32_t x, int32_t y, int32_t z) const;

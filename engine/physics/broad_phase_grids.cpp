@@ -94,7 +94,11 @@ void BroadPhase::BuildDense(const std::vector<Aabb>& boxes) {
 }
 
 void BroadPhase::PairsInDense(std::vector<IndexPair>& out) const {
-    for (uint32_t p = 0; p < slots_.size(); ++p) {
+    // The slots go rank by rank: the most crowded layer's boxes, which look for nobody when it
+    // ignores itself, are skipped in one step.
+    uint32_t from = 0;
+    if (!seeks_[0] && cells_ > 0) from = ends_[cells_ - 1];
+    for (uint32_t p = from; p < slots_.size(); ++p) {
         const Slot& a = slots_[p];
         if (!seeks_[a.rank]) continue;
         const uint32_t mask = layerMasks_[a.layer];
