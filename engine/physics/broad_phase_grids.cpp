@@ -21,7 +21,7 @@ namespace {
 
 // A dense grid may have this many cells per grid box, plus a few: an empty cell costs one read,
 // far less than hashing a cell.
-constexpr uint64_t kDenseCellsPerBox = 4;
+constexpr uint64_t kDenseCellsPerBox = 16;
 constexpr uint64_t kDenseCellsFree = 1024;
 
 void Emit(uint32_t i, uint32_t j, std::vector<IndexPair>& out) {
@@ -176,23 +176,35 @@ void BroadPhase::BuildHashed(const std::vector<Aabb>& boxes) {
 
 void BroadPhase::PairsInHashed(std::vector<IndexPair>& out) const {
     // A bucket holds its boxes by rank, whatever their cells: a box reads a bucket up to the end
-    // of the ranks it looks for, and keeps the slots filed under the cell it asked for.
+    // of the ranks it looks for, and keeps the slots filed under the cell it asked for. Partners
+    // of its own rank it takes only from the cells after its own in z, y, x order (and from its
+    // own cell those filed after it); the partner takes it from the other side. So a box of the
+    // most crowded rank skips the cells before its own without hashing them.
     for (uint32_t p = 0; p < slots_.size(); ++p) {
         const Slot& a = slots_[p];
         if (!seeks_[a.rank]) continue;
         const uint32_t mask = layerMasks_[a.layer];
-        const uint32_t last = (mask >> a.layer) & 1u ? a.rank : a.rank - 1u;
+        const bool self = (mask >> a.layer) & 1u;
+        const Cell own = slotCells_[p];
         CellRange look{};
         LookRange(ranges_[a.box], look);
         for (int32_t z = look.lo[2]; z <= look.hi[2]; ++z)
             for (int32_t y = look.lo[1]; y <= look.hi[1]; ++y)
                 for (int32_t x = look.lo[0]; x <= look.hi[0]; ++x) {
+                    const int order = z != own.z   ? (z < own.z ? -1 : 1)
+                                      : y != own.y ? (y < own.y ? -1 : 1)
+                                      : x != own.x ? (x < own.x ? -1 : 1)
+                                                   : 0;
+                    // The highest rank read here: its own only after its own cell.
+                    const uint32_t last = self && order >= 0 ? a.rank : a.rank - 1u;
+                    if (last == UINT32_MAX) continue;
                     const uint32_t h = Bucket(x, y, z);
                     const Cell cell = {x, y, z};
                     for (uint32_t q = h == 0 ? 0 : ends_[h - 1]; q < ends_[h]; ++q) {
                         const Slot& b = slots_[q];
                         if (b.rank > last) break;
-                        if ((b.rank == a.rank && q <= p) || !(slotCells_[q] == cell)) continue;
+                        if ((order == 0 && b.rank == a.rank && q <= p) || !(slotCells_[q] == cell))
+                            continue;
                         if (((mask >> b.layer) & 1u) && Overlaps(a.bounds, b.bounds))
                             Emit(a.box, b.box, out);
                     }
