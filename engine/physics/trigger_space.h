@@ -98,12 +98,6 @@ class TriggerSpace {
         } else {
             broad_.FindPairs(bounds_, candidates_, LayerFilter{&layers_, layerMasks});
         }
-        // Colliders sit in serial order, so pairs sorted by index give the contacts in contact
-        // order; the small pairs sort faster than the contacts would.
-        std::sort(candidates_.begin(), candidates_.end(),
-                  [](const IndexPair& x, const IndexPair& y) {
-                      return x.a != y.a ? x.a < y.a : x.b < y.b;
-                  });
         found_.clear();
         for (const IndexPair& p : candidates_) {
             C* a = colliders_[p.a];
@@ -111,6 +105,8 @@ class TriggerSpace {
             if (!keep(a, b) || !Overlap(shapes_[p.a], shapes_[p.b])) continue;
             found_.push_back({a->slot_.serial, b->slot_.serial, Ref<C>(a), Ref<C>(b)});
         }
+        std::sort(found_.begin(), found_.end(),
+                  [](const Contact& x, const Contact& y) { return x.Before(y); });
         Classify();
     }
 
