@@ -37,8 +37,8 @@ BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& b) const {
     // corners are six floats in a row, the range six ints in a row.
     static_assert(sizeof(Aabb) == 6 * sizeof(float) && sizeof(CellRange) == 6 * sizeof(int32_t));
     const float* v = &b.min.x;
-    const __m128 limit = _mm_set1_ps(BroadPhase::kCellLimit);
-    const __m128 lowest = _mm_set1_ps(-BroadPhase::kCellLimit);
+    const __m128 limit = _mm_set1_ps(kCellLimit);
+    const __m128 lowest = _mm_set1_ps(-kCellLimit);
     auto cells = [&](__m128 values, __m128 base, __m128 inv) {
         const __m128 f =
             _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(values, base), inv), lowest), limit);

@@ -59,10 +59,10 @@ class BroadPhase {
     // Whether the last call used the dense grid (else the hashed one).
     bool UsedDenseGrid() const { return dense_; }
 
+  private:
     // Cells stay within +-2^29 along each axis, well inside int32.
     static constexpr float kCellLimit = 536870912.0f;
 
-  private:
     struct CellRange {
         int32_t lo[3];
         int32_t hi[3];
@@ -128,7 +128,7 @@ class BroadPhase {
     uint32_t mask_ = 0;            // hashed grid: buckets - 1
     std::vector<uint32_t> keys_;   // per grid box: its cell and rank (dense) or bucket (hashed)
     std::vector<uint32_t> ends_;   // per key: one past its last slot
-    std::vector<Slot> slots_;      // the grid boxes by cell or bucket, by layer within one
+    std::vector<Slot> slots_;      // the grid boxes: by rank, then cell (dense); by bucket, rank
     std::vector<Cell> slotCells_;  // hashed grid, per slot: the box's first cell
     std::vector<uint32_t> gridBoxes_;
     std::vector<uint32_t> byRank_;  // scratch for sorting the grid boxes by rank
