@@ -134,4 +134,52 @@ void BM_PairSearchAllPairs(benchmark::State& state) {
 }
 BENCHMARK(BM_PairSearchAllPairs)->Arg(2000);
 
+// The stress scene's layout in plain boxes: 1,000 tall hit volumes on a layer that ignores
+// itself over a 60-unit field, 500 bullets (their own layer, which ignores itself too) and 132
+// survivor volumes and coins near the middle. Most pairs never need a test.
+struct CrowdBoxes {
+    std::vector<eng::Aabb> boxes;
+    std::vector<uint8_t> layers;
+    uint32_t masks[32];
+
+    CrowdBoxes() {
+        std::mt19937 rng(99);
+        auto uni = [&](float a, float b) {
+            return std::uniform_real_distribution<float>(a, b)(rng);
+        };
+        auto add = [&](const eng::Vec3& c, const eng::Vec3& half, uint8_t layer) {
+            boxes.push_back({c - half, c + half});
+            layers.push_back(layer);
+        };
+        for (int i = 0; i < 132; ++i)
+            add({uni(-10, 10), uni(1, 3), uni(-12, 8)}, eng::Vec3(uni(0.35f, 0.6f)), 0);
+        for (int i = 0; i < 1000; ++i) {
+            const float z = uni(-30, 30);
+            add({uni(-30, 30), 2.2f - 0.1f * z, z}, {0.4f, 4, 0.4f}, 9);
+        }
+        for (int i = 0; i < 500; ++i)
+            add({uni(-5.5f, 5.5f), uni(0, 3), uni(-10.5f, 8)}, eng::Vec3(0.15f), 10);
+        std::fill(std::begin(masks), std::end(masks), ~0u);
+        masks[9] &= ~(1u << 9);
+        masks[10] &= ~(1u << 10);
+    }
+};
+
+void BM_PairSearchCrowd(benchmark::State& state) {
+    CrowdBoxes crowd;
+    eng::BroadPhase grid;
+    std::vector<eng::IndexPair> pairs;
+    const uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        pairs.clear();
+        grid.FindPairs(crowd.boxes, pairs, eng::LayerFilter{&crowd.layers, crowd.masks});
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.counters["pairs"] = static_cast<double>(pairs.size());
+    state.counters["allocs/call"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PairSearchCrowd);
+
 }  // namespace

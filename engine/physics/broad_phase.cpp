@@ -2,57 +2,98 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 namespace {
 
-// Cell coordinates are clamped well inside int32, so a box far out (or infinite) still gets a
-// valid, if crowded, cell instead of overflowing.
-constexpr float kCellLimit = 536870912.0f;  // 2^29
-constexpr uint64_t kMaxCellsInGrid = 8;
 constexpr float kMinCell = 1e-4f;
+// The cell edge in median box extents. With each box filed once and the crowded layers never
+// looking, small cells pay: 1.5 to 2 measured fastest on the game's stress scene, 4 a fifth slower.
+constexpr float kCellsPerMedian = 2;
+// The cell size is chosen again after this many calls, or sooner when the boxes' count moves by
+// more than a quarter or their mean size along an axis by more than half.
+constexpr uint32_t kChooseEvery = 64;
+constexpr double kSizeDrift = 1.5;
 
 bool HasNaN(const Aabb& b) {
     return std::isnan(b.min.x) || std::isnan(b.min.y) || std::isnan(b.min.z) ||
            std::isnan(b.max.x) || std::isnan(b.max.y) || std::isnan(b.max.z);
 }
 
-uint64_t CellCount(const int32_t lo[3], const int32_t hi[3]) {
-    uint64_t n = 1;
-    for (int i = 0; i < 3; ++i)
-        n *= static_cast<uint64_t>(static_cast<int64_t>(hi[i]) - lo[i] + 1);
-    return n;
-}
-
-void Emit(uint32_t i, uint32_t j, std::vector<IndexPair>& out) {
-    out.push_back(i < j ? IndexPair{i, j} : IndexPair{j, i});
+bool Drifted(double now, double then) {
+    return now > then * kSizeDrift || then > now * kSizeDrift;
 }
 
 }  // namespace
 
-int32_t BroadPhase::CellOf(float v, int axis) const {
-    // Truncation and a step down for negatives: floor without a library call on plain SSE2.
-    const float f = std::clamp(v * invCell_[axis], -kCellLimit, kCellLimit);
-    const int32_t i = static_cast<int32_t>(f);
-    return i - (f < static_cast<float>(i) ? 1 : 0);
-}
-
-BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& box) const {
+BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& b) const {
+#ifdef __SSE2__
+    // The six cells at once, four lanes and two, with the same steps as CellAt: the box's
+    // corners are six floats in a row, the range six ints in a row.
+    static_assert(sizeof(Aabb) == 6 * sizeof(float) && sizeof(CellRange) == 6 * sizeof(int32_t));
+    const float* v = &b.min.x;
+    const __m128 limit = _mm_set1_ps(kCellLimit);
+    const __m128 lowest = _mm_set1_ps(-kCellLimit);
+    auto cells = [&](__m128 values, __m128 base, __m128 inv) {
+        const __m128 f =
+            _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(values, base), inv), lowest), limit);
+        const __m128i i = _mm_cvttps_epi32(f);
+        // The comparison is all ones (-1) where truncation went up.
+        return _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(f, _mm_cvtepi32_ps(i))));
+    };
+    const __m128 first = _mm_loadu_ps(v);  // min.x, min.y, min.z, max.x
+    const __m128 second = _mm_setr_ps(v[4], v[5], 0, 0);
+    const __m128i a = cells(first, _mm_setr_ps(base_[0], base_[1], base_[2], base_[0]),
+                            _mm_setr_ps(invCell_[0], invCell_[1], invCell_[2], invCell_[0]));
+    const __m128i c = cells(second, _mm_setr_ps(base_[1], base_[2], 0, 0),
+                            _mm_setr_ps(invCell_[1], invCell_[2], 0, 0));
+    int32_t out[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), c);
     CellRange r;
-    for (int i = 0; i < 3; ++i) {
-        r.lo[i] = CellOf(box.min[i], i);
-        r.hi[i] = CellOf(box.max[i], i);
-    }
+    std::memcpy(&r, out, sizeof r);
     return r;
+#else
+    return {{CellAt(b.min.x, base_[0], invCell_[0]), CellAt(b.min.y, base_[1], invCell_[1]),
+             CellAt(b.min.z, base_[2], invCell_[2])},
+            {CellAt(b.max.x, base_[0], invCell_[0]), CellAt(b.max.y, base_[1], invCell_[1]),
+             CellAt(b.max.z, base_[2], invCell_[2])}};
+#endif
 }
 
-uint32_t BroadPhase::Bucket(int32_t x, int32_t y, int32_t z) const {
-    uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^
-                 static_cast<uint32_t>(z) * 0xcb1ab31fu;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return h & mask_;
+uint64_t BroadPhase::CellCount(const CellRange& r) {
+    // Saturates instead of wrapping: a range of 2^22 x 2^21 x 2^21 cells must not count as none.
+    constexpr uint64_t kMany = uint64_t{1} << 32;
+    uint64_t n = 1;
+    for (int i = 0; i < 3; ++i) {
+        n *= static_cast<uint64_t>(static_cast<int64_t>(r.hi[i]) - r.lo[i] + 1);
+        if (n > kMany) return kMany;
+    }
+    return n;
+}
+
+// ---- the cell size ---------------------------------------------------------------------------
+
+bool BroadPhase::CellSizeStale(size_t n) const {
+    return !chosen_ || drifted_ || callsSinceChoice_ >= kChooseEvery || 4 * n < 3 * chosenCount_ ||
+           3 * n > 4 * chosenCount_;
+}
+
+// The cells start at the lowest edge of the boxes that fit in one, rather than at 0: when a whole
+// field is less than a cell deep along an axis (the game's volumes, all about the same height),
+// it then lies in one layer of cells instead of straddling two.
+float BroadPhase::LowestEdge(const std::vector<Aabb>& boxes, int axis, float cell) {
+    float lowest = INFINITY;
+    for (const Aabb& b : boxes) {
+        const float lo = b.min[axis];
+        if (b.max[axis] - lo <= cell) lowest = std::min(lowest, lo);
+    }
+    return std::isfinite(lowest) ? lowest : 0.0f;
 }
 
 void BroadPhase::ChooseCellSize(const std::vector<Aabb>& boxes) {
@@ -76,162 +117,156 @@ void BroadPhase::ChooseCellSize(const std::vector<Aabb>& boxes) {
     // do have depth there still fit in a cell or two.
     float fallback = 0;
     for (float m : median)
-        fallback = std::max(fallback, m > 0 ? std::max(4 * m, kMinCell) : 0.0f);
+        fallback = std::max(fallback, m > 0 ? std::max(kCellsPerMedian * m, kMinCell) : 0.0f);
     if (fallback <= 0) fallback = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
-        cell_[axis] = median[axis] > 0 ? std::max(4 * median[axis], kMinCell) : fallback;
+        cell_[axis] =
+            median[axis] > 0 ? std::max(kCellsPerMedian * median[axis], kMinCell) : fallback;
         invCell_[axis] = 1.0f / cell_[axis];
+        base_[axis] = LowestEdge(boxes, axis, cell_[axis]);
+    }
+    chosen_ = true;
+    chosenCount_ = boxes.size();
+    callsSinceChoice_ = 0;
+    chosenMean_[0] = chosenMean_[1] = chosenMean_[2] = -1;  // taken from this call's sizes
+}
+
+// The mean finite extent per axis of this call's boxes: against the one at the last choice, it
+// tells whether the next call should choose again.
+void BroadPhase::NoteSizes(size_t n, const float sum[3]) {
+    ++callsSinceChoice_;
+    drifted_ = false;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double mean = n ? static_cast<double>(sum[axis]) / static_cast<double>(n) : 0.0;
+        if (chosenMean_[axis] < 0) chosenMean_[axis] = mean;
+        drifted_ = drifted_ || Drifted(mean, chosenMean_[axis]);
     }
 }
 
 void BroadPhase::TakeLayers(size_t n, LayerFilter filter) {
-    bits_.resize(n);
-    masks_.resize(n);
+    layer_.resize(n);
     if (!filter.layers || !filter.masks) {
-        std::fill(bits_.begin(), bits_.end(), 1u);
-        std::fill(masks_.begin(), masks_.end(), ~0u);
+        std::fill(layer_.begin(), layer_.end(), uint8_t{0});
+        std::fill(std::begin(layerMasks_), std::end(layerMasks_), ~0u);
         return;
     }
     const std::vector<uint8_t>& layers = *filter.layers;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned layer = layers[i] & 31u;
-        bits_[i] = 1u << layer;
-        masks_[i] = filter.masks[layer];
+    for (size_t i = 0; i < n; ++i)
+        layer_[i] = static_cast<uint8_t>(layers[i] & 31u);
+    std::copy(filter.masks, filter.masks + 32, layerMasks_);
+}
+
+void BroadPhase::RankLayers() {
+    uint32_t count[32] = {};
+    for (uint32_t i : gridBoxes_)
+        ++count[layer_[i]];
+    // The most crowded first; an insertion sort, as 32 entries need no more.
+    uint8_t order[32];
+    for (uint8_t l = 0; l < 32; ++l) {
+        uint8_t at = l;
+        for (; at > 0 && count[order[at - 1]] < count[l]; --at)
+            order[at] = order[at - 1];
+        order[at] = l;
+    }
+    uint32_t before = 0;  // the bits of the layers ranked so far
+    ranks_ = 1;
+    for (uint8_t r = 0; r < 32; ++r) {
+        const uint8_t layer = order[r];
+        rankOf_[layer] = r;
+        before |= 1u << layer;
+        seeks_[r] = (layerMasks_[layer] & before) != 0;
+        if (count[layer] > 0) ranks_ = r + 1u;
     }
 }
 
-void BroadPhase::AddKeys(uint32_t box, const CellRange& r) {
-    // A box enters each bucket once, even when two of its cells hash alike; with the lowest
-    // corner rule below that makes every pair come out once.
-    const size_t first = keys_.size();
-    for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
-        for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-            for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x) {
-                const uint32_t h = Bucket(x, y, z);
-                bool seen = false;
-                for (size_t k = first; k < keys_.size(); ++k)
-                    seen = seen || keys_[k].bucket == h;
-                if (!seen) keys_.push_back({h, box});
-            }
+void BroadPhase::SortGridBoxesByRank() {
+    // A stable counting sort by rank; the sort into buckets after it is stable too, so each
+    // bucket holds its boxes by rank.
+    uint32_t start[33] = {};
+    for (uint32_t i : gridBoxes_)
+        ++start[rankOf_[layer_[i]] + 1];
+    for (int r = 0; r < 32; ++r)
+        start[r + 1] += start[r];
+    byRank_.resize(gridBoxes_.size());
+    for (uint32_t i : gridBoxes_)
+        byRank_[start[rankOf_[layer_[i]]]++] = i;
+    gridBoxes_.swap(byRank_);
 }
 
-void BroadPhase::SortIntoBuckets(const std::vector<Aabb>& boxes) {
-    // A counting sort by bucket: independent memory accesses the processor can overlap, where
-    // chained bucket lists would wait on one cache miss after another.
-    ends_.assign(static_cast<size_t>(mask_) + 1, 0);
-    for (const Key& k : keys_)
-        ++ends_[k.bucket];
-    uint32_t sum = 0;
-    for (uint32_t& e : ends_) {
-        sum += e;
-        e = sum - e;  // for now, the bucket's first slot
-    }
-    slots_.resize(keys_.size());
-    for (const Key& k : keys_)
-        slots_[ends_[k.bucket]++] = {boxes[k.box], k.box, k.bucket, bits_[k.box], masks_[k.box]};
-}
-
-void BroadPhase::PairsInBuckets(std::vector<IndexPair>& out) const {
-    for (size_t begin = 0; begin < slots_.size();) {
-        const uint32_t h = slots_[begin].bucket;
-        const size_t end = ends_[h];
-        uint32_t present = 0;  // the layers in this bucket
-        for (size_t p = begin; p < end; ++p)
-            present |= slots_[p].bit;
-        for (size_t p = begin; p + 1 < end; ++p) {
-            const uint32_t mask = slots_[p].mask;
-            if ((mask & present) == 0) continue;
-            const Aabb& a = slots_[p].bounds;
-            for (size_t q = p + 1; q < end; ++q) {
-                if ((mask & slots_[q].bit) == 0) continue;
-                const Aabb& b = slots_[q].bounds;
-                if (!Overlaps(a, b)) continue;
-                // Both boxes cover the cell of their overlap's lowest corner; only that cell's
-                // bucket reports the pair.
-                const Vec3 corner = glm::max(a.min, b.min);
-                if (Bucket(CellOf(corner.x, 0), CellOf(corner.y, 1), CellOf(corner.z, 2)) != h)
-                    continue;
-                Emit(slots_[p].box, slots_[q].box, out);
-            }
-        }
-        begin = end;
-    }
-}
-
-void BroadPhase::BigAgainstGrid(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out) {
-    if (bigBoxes_.empty() || gridBoxes_.empty()) return;
-    if (stamp_.size() < boxes.size()) stamp_.resize(boxes.size(), 0);
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
-    uint32_t mark = 0;
-    for (uint32_t big : bigBoxes_) {
-        const Aabb& a = boxes[big];
-        const CellRange& r = ranges_[big];
-        ++mark;
-        if (CellCount(r.lo, r.hi) > gridBoxes_.size()) {
-            for (uint32_t s : gridBoxes_)
-                if (Touch(big, s) && Overlaps(a, boxes[s])) Emit(big, s, out);
-            continue;
-        }
-        for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
-            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x) {
-                    const uint32_t h = Bucket(x, y, z);
-                    const uint32_t begin = h == 0 ? 0 : ends_[h - 1];
-                    for (uint32_t k = begin; k < ends_[h]; ++k) {
-                        const Slot& s = slots_[k];
-                        if (stamp_[s.box] == mark) continue;
-                        stamp_[s.box] = mark;
-                        if ((masks_[big] & s.bit) && Overlaps(a, s.bounds)) Emit(big, s.box, out);
-                    }
-                }
-    }
-}
-
-void BroadPhase::BigAgainstBig(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out) {
-    std::sort(bigBoxes_.begin(), bigBoxes_.end(),
-              [&](uint32_t i, uint32_t j) { return boxes[i].min.x < boxes[j].min.x; });
-    for (size_t i = 0; i < bigBoxes_.size(); ++i) {
-        const Aabb& a = boxes[bigBoxes_[i]];
-        for (size_t j = i + 1; j < bigBoxes_.size(); ++j) {
-            const Aabb& b = boxes[bigBoxes_[j]];
-            if (b.min.x > a.max.x) break;
-            if (Touch(bigBoxes_[i], bigBoxes_[j]) && Overlaps(a, b))
-                Emit(bigBoxes_[i], bigBoxes_[j], out);
-        }
-    }
-}
+// ---- the pairs -------------------------------------------------------------------------------
 
 void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out,
                            LayerFilter filter) {
-    ChooseCellSize(boxes);
+    if (CellSizeStale(boxes.size())) ChooseCellSize(boxes);
     TakeLayers(boxes.size(), filter);
     gridBoxes_.clear();
     bigBoxes_.clear();
+    oddBoxes_.clear();
     ranges_.resize(boxes.size());
-    keys_.clear();
-    uint64_t cells = 0;
+    // The extent of the grid boxes' first cells: a grid box sits in the cell of its lowest corner.
+    // In locals, so the loop keeps them in registers.
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, z0 = INT32_MAX;
+    int32_t x1 = INT32_MIN, y1 = INT32_MIN, z1 = INT32_MIN;
+    float sizeSum[3] = {0, 0, 0};
+    size_t sized = 0;
     for (uint32_t i = 0; i < boxes.size(); ++i) {
-        if (HasNaN(boxes[i])) continue;
-        ranges_[i] = RangeOf(boxes[i]);
-        const uint64_t n = CellCount(ranges_[i].lo, ranges_[i].hi);
-        if (n <= kMaxCellsInGrid) {
-            gridBoxes_.push_back(i);
-            cells += n;
-        } else {
-            bigBoxes_.push_back(i);
+        const Aabb& b = boxes[i];
+        if (!(b.min.x <= b.max.x && b.min.y <= b.max.y && b.min.z <= b.max.z)) {
+            // Turned inside out along an axis (never made by a shape's bounds), or broken.
+            if (!HasNaN(b)) oddBoxes_.push_back(i);
+            continue;
         }
+        const Vec3 size = b.max - b.min;
+        if (std::isfinite(size.x + size.y + size.z)) {
+            sizeSum[0] += size.x;
+            sizeSum[1] += size.y;
+            sizeSum[2] += size.z;
+            ++sized;
+        }
+        const CellRange r = RangeOf(b);
+        ranges_[i] = r;
+        const int32_t reach =
+            std::max(r.hi[0] - r.lo[0], std::max(r.hi[1] - r.lo[1], r.hi[2] - r.lo[2]));
+        if (reach > 1) {
+            bigBoxes_.push_back(i);
+            continue;
+        }
+        gridBoxes_.push_back(i);
+        x0 = std::min(x0, r.lo[0]);
+        y0 = std::min(y0, r.lo[1]);
+        z0 = std::min(z0, r.lo[2]);
+        x1 = std::max(x1, r.lo[0]);
+        y1 = std::max(y1, r.lo[1]);
+        z1 = std::max(z1, r.lo[2]);
     }
-    // Twice as many buckets as cells the grid boxes fill: unrelated cells rarely share one.
-    size_t buckets = 64;
-    while (buckets < 2 * cells)
-        buckets <<= 1;
-    mask_ = static_cast<uint32_t>(buckets - 1);
-    for (uint32_t i : gridBoxes_)
-        AddKeys(i, ranges_[i]);
-    SortIntoBuckets(boxes);
-    PairsInBuckets(out);
+    const CellRange extent = {{x0, y0, z0}, {x1, y1, z1}};
+    NoteSizes(sized, sizeSum);
+    RankLayers();
+    dense_ = FitsDense(extent);
+    if (dense_) {
+        BuildDense(boxes);
+        PairsInDense(out);
+    } else {
+        SortGridBoxesByRank();
+        BuildHashed(boxes);
+        PairsInHashed(out);
+    }
     BigAgainstGrid(boxes, out);
     BigAgainstBig(boxes, out);
+    OddAgainstAll(boxes, out);
+}
+
+void BroadPhase::OddAgainstAll(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out) const {
+    // An odd box meets every box the plain way; a pair of two odd boxes once, from the first.
+    for (size_t k = 0; k < oddBoxes_.size(); ++k) {
+        const uint32_t odd = oddBoxes_[k];
+        for (uint32_t j = 0; j < boxes.size(); ++j) {
+            const bool bothOdd = std::binary_search(oddBoxes_.begin(), oddBoxes_.end(), j);
+            if ((bothOdd && j <= odd) || !Touch(odd, j) || !Overlaps(boxes[odd], boxes[j]))
+                continue;
+            out.push_back(odd < j ? IndexPair{odd, j} : IndexPair{j, odd});
+        }
+    }
 }
 
 void BroadPhase::FindPairsBruteForce(const std::vector<Aabb>& boxes, std::vector<IndexPair>& out) {

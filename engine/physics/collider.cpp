@@ -10,23 +10,16 @@
 namespace eng {
 namespace {
 
-// The object's axes in world space and its scale along each (the lengths of the matrix
-// columns: the absolute lossy scale whenever nothing in the hierarchy shears).
-struct Frame {
-    Vec3 axis[3];
-    Vec3 scale;
-};
+// The object's scale along each of its axes (the lengths of the matrix columns: the absolute
+// lossy scale whenever nothing in the hierarchy shears), and its axes in world space. A collider
+// takes only the axes it needs: each costs a division per coordinate.
+Vec3 ScaleOf(const Mat4& m) {
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
 
-Frame FrameOf(const Mat4& m) {
+Vec3 AxisOf(const Mat4& m, int i, float scale) {
     static const Vec3 kBasis[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-    Frame f;
-    for (int i = 0; i < 3; ++i) {
-        const Vec3 column(m[i]);
-        const float len = glm::length(column);
-        f.scale[i] = len;
-        f.axis[i] = len > 1e-12f ? column / len : kBasis[i];
-    }
-    return f;
+    return scale > 1e-12f ? Vec3(m[i]) / scale : kBasis[i];
 }
 
 float MaxOf(const Vec3& v) {
@@ -53,27 +46,28 @@ void Collider::OnDestroy() {
 
 Shape SphereCollider::WorldShape() const {
     const Mat4& m = GetTransform().LocalToWorld();
-    const Frame f = FrameOf(m);
-    return MakeSphere(Vec3(m * Vec4(center, 1)), radius * MaxOf(f.scale));
+    return MakeSphere(Vec3(m * Vec4(center, 1)), radius * MaxOf(ScaleOf(m)));
 }
 
 Shape BoxCollider::WorldShape() const {
     const Mat4& m = GetTransform().LocalToWorld();
     // A mirrored object gives a left-handed frame, which the box tests take as well: they use
     // only absolute projections on the axes.
-    const Frame f = FrameOf(m);
-    return MakeBox(Vec3(m * Vec4(center, 1)), f.axis, size * 0.5f * f.scale);
+    const Vec3 scale = ScaleOf(m);
+    const Vec3 axes[3] = {AxisOf(m, 0, scale.x), AxisOf(m, 1, scale.y), AxisOf(m, 2, scale.z)};
+    return MakeBox(Vec3(m * Vec4(center, 1)), axes, size * 0.5f * scale);
 }
 
 Shape CapsuleCollider::WorldShape() const {
     const Mat4& m = GetTransform().LocalToWorld();
-    const Frame f = FrameOf(m);
+    const Vec3 scale = ScaleOf(m);
     const int d = std::clamp(direction, 0, 2);
-    const float radiusScale = std::max(f.scale[(d + 1) % 3], f.scale[(d + 2) % 3]);
+    const float radiusScale = std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
     const float r = std::abs(radius) * radiusScale;
-    const float halfSegment = std::max(std::abs(height) * f.scale[d] * 0.5f - r, 0.0f);
+    const float halfSegment = std::max(std::abs(height) * scale[d] * 0.5f - r, 0.0f);
     const Vec3 c(m * Vec4(center, 1));
-    return MakeCapsule(c - f.axis[d] * halfSegment, c + f.axis[d] * halfSegment, r);
+    const Vec3 axis = AxisOf(m, d, scale[d]);
+    return MakeCapsule(c - axis * halfSegment, c + axis * halfSegment, r);
 }
 
 // ---- 2D ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 //
 // The three-dimensional world and the two-dimensional one are separate: a 2D collider only ever
 // touches 2D colliders. The 2D world is the ground plane: its x is world x, its y is world z.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -25,6 +26,20 @@ struct TriggerSlot {
     uint64_t serial = 0;
     int32_t index = -1;
 };
+
+// Which components of a collider's object implement each of its trigger callbacks (enter, stay,
+// exit; enter alone in 2D), by index, so a delivery calls them without walking every component.
+// Built on the first delivery and again whenever the object has gained components (objects never
+// lose any); an object with more listeners than fit here is walked in full instead.
+struct TriggerListeners {
+    static constexpr int kKinds = 3;
+    static constexpr int kMax = 6;
+    size_t components = SIZE_MAX;  // the object's component count when built
+    bool overflow = false;
+    uint8_t count[kKinds] = {};
+    uint8_t at[kKinds][kMax] = {};
+};
+struct TriggerDelivery;
 
 class Collider : public Component {
   public:
@@ -45,9 +60,11 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend struct TriggerDelivery;
     template <class, class>
     friend class TriggerSpace;
     TriggerSlot slot_;
+    TriggerListeners listeners_;
 };
 
 // center and radius in local units; the radius scales by the largest axis scale.
@@ -98,9 +115,11 @@ class Collider2D : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend struct TriggerDelivery;
     template <class, class>
     friend class TriggerSpace;
     TriggerSlot slot_;
+    TriggerListeners listeners_;
 };
 
 class CircleCollider2D : public Collider2D {

@@ -11,21 +11,76 @@ namespace {
 template <class C>
 using TriggerHook = void (*)(Component*, C&);
 
-// Calls hook on every live component of object that implements it, with other; stops as soon as
-// still() says the contact has lost a side. False when it stopped early.
-template <class C, class Still>
-bool CallAll(GameObject* object, TriggerHook<C> ComponentHooks::*hook, C& other, Still&& still) {
-    const auto& components = object->Components();
-    // By index: a callback may add components to this very object.
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        const TriggerHook<C> call = c->Hooks().*hook;
-        if (!call || !c->IsActiveAndEnabled()) continue;
-        call(c, other);
-        if (!still()) return false;
+}  // namespace
+
+// The calls of trigger callbacks to the components of a collider's object.
+struct TriggerDelivery {
+    enum Kind : uint8_t { kEnter = 0, kStay = 1, kExit = 2 };
+
+    static TriggerHook<Collider> ComponentHooks::*HookOf(const Collider*, Kind kind) {
+        constexpr TriggerHook<Collider> ComponentHooks::*kHooks[] = {&ComponentHooks::triggerEnter,
+                                                                     &ComponentHooks::triggerStay,
+                                                                     &ComponentHooks::triggerExit};
+        return kHooks[kind];
     }
-    return true;
-}
+    static TriggerHook<Collider2D> ComponentHooks::*HookOf(const Collider2D*, Kind) {
+        return &ComponentHooks::triggerEnter2D;
+    }
+    static constexpr int KindsOf(const Collider*) { return 3; }
+    static constexpr int KindsOf(const Collider2D*) { return 1; }
+
+    template <class C>
+    static void Build(const C& self, TriggerListeners& l,
+                      const std::vector<std::unique_ptr<Component>>& components) {
+        l = TriggerListeners{};
+        l.components = components.size();
+        for (size_t i = 0; i < components.size(); ++i)
+            for (int kind = 0; kind < KindsOf(&self); ++kind) {
+                if (!(components[i]->Hooks().*HookOf(&self, static_cast<Kind>(kind)))) continue;
+                if (l.count[kind] == TriggerListeners::kMax || i > UINT8_MAX) {
+                    l.overflow = true;
+                    return;
+                }
+                l.at[kind][l.count[kind]++] = static_cast<uint8_t>(i);
+            }
+    }
+
+    // Calls the callback of the given kind on every live component of self's object that
+    // implements it, with other, in component order; stops as soon as still() says the contact
+    // has lost a side. False when it stopped early.
+    template <class C, class Still>
+    static bool CallAll(C& self, Kind kind, C& other, Still&& still) {
+        GameObject* object = self.GetGameObject();
+        const auto& components = object->Components();
+        const TriggerHook<C> ComponentHooks::*hook = HookOf(&self, kind);
+        TriggerListeners& l = self.listeners_;
+        if (l.components != components.size()) Build(self, l, components);
+        size_t from = 0;  // where the walk of every component starts
+        if (!l.overflow) {
+            // A copy: a callback may add components to this very object, and they come after
+            // the known ones, as in a walk by index.
+            const TriggerListeners known = l;
+            for (int k = 0; k < known.count[kind]; ++k) {
+                Component* c = components[known.at[kind][k]].get();
+                if (!c->IsActiveAndEnabled()) continue;
+                (c->Hooks().*hook)(c, other);
+                if (!still()) return false;
+            }
+            from = known.components;
+        }
+        // By index: a callback may add components to this very object.
+        for (size_t i = from; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            const TriggerHook<C> call = c->Hooks().*hook;
+            if (!call || !c->IsActiveAndEnabled()) continue;
+            call(c, other);
+            if (!still()) return false;
+        }
+        return true;
+    }
+};
+
+namespace {
 
 const GameObject* RootOf(const GameObject* o) {
     while (o->Parent())
@@ -167,18 +222,18 @@ namespace {
 // One contact's callback: the first side's components hear it while both colliders stay, then
 // the second side's while its own collider stays. So a side that switches the other off ends the
 // contact for both, while a bullet that switches itself off still lets the enemy hear the hit.
-template <class Space, class C>
-void DeliverContact(const typename Space::Contact& k, TriggerHook<C> ComponentHooks::*hook,
-                    bool toA, bool toB) {
-    C* a = k.a.Get();
-    C* b = k.b.Get();
+template <class Space>
+void DeliverContact(const typename Space::Contact& k, TriggerDelivery::Kind kind, bool toA,
+                    bool toB) {
+    auto* a = k.a.Get();
+    auto* b = k.b.Get();
     if (!a || !b) return;
     if (toA)
-        CallAll(a->GetGameObject(), hook, *b, [&] {
+        TriggerDelivery::CallAll(*a, kind, *b, [&] {
             return Space::Present(k.a, k.serialA) && (!toB || Space::Present(k.b, k.serialB));
         });
     if (toB && Space::Present(k.b, k.serialB))
-        CallAll(b->GetGameObject(), hook, *a, [&] { return Space::Present(k.b, k.serialB); });
+        TriggerDelivery::CallAll(*b, kind, *a, [&] { return Space::Present(k.b, k.serialB); });
 }
 
 }  // namespace
@@ -194,13 +249,12 @@ void PhysicsWorld::Deliver3D() {
                 // A contact that lost a side before its turn never began.
                 if (!hasA || !hasB) break;
                 space3d_.Keep(k);
-                DeliverContact<Space3D>(k, &ComponentHooks::triggerEnter, true, true);
+                DeliverContact<Space3D>(k, TriggerDelivery::kEnter, true, true);
                 break;
             case Change::Stay:
                 // Kept even when a side has left, so the side still there hears the exit next.
                 space3d_.Keep(k);
-                if (hasA && hasB)
-                    DeliverContact<Space3D>(k, &ComponentHooks::triggerStay, true, true);
+                if (hasA && hasB) DeliverContact<Space3D>(k, TriggerDelivery::kStay, true, true);
                 break;
             case Change::Exit:
                 // A side that was there when the pairs were found and has gone since was switched
@@ -209,7 +263,7 @@ void PhysicsWorld::Deliver3D() {
                     space3d_.Keep(k);
                     break;
                 }
-                DeliverContact<Space3D>(k, &ComponentHooks::triggerExit, hasA, hasB);
+                DeliverContact<Space3D>(k, TriggerDelivery::kExit, hasA, hasB);
                 break;
         }
     }
@@ -228,7 +282,7 @@ void PhysicsWorld::Deliver2D() {
         }
         if (!Space2D::Present(k.a, k.serialA) || !Space2D::Present(k.b, k.serialB)) continue;
         space2d_.Keep(k);
-        DeliverContact<Space2D>(k, &ComponentHooks::triggerEnter2D, true, true);
+        DeliverContact<Space2D>(k, TriggerDelivery::kEnter, true, true);
     }
     space2d_.Commit();
 }
@@ -258,8 +312,8 @@ void PhysicsWorld::Destroyed(Collider* dying) {
         const Ref<Collider>& other = dyingIsA ? k.b : k.a;
         const uint64_t serial = dyingIsA ? k.serialB : k.serialA;
         if (!Space3D::Present(other, serial)) continue;
-        CallAll(other->GetGameObject(), &ComponentHooks::triggerExit, *dying,
-                [&] { return Space3D::Present(other, serial); });
+        TriggerDelivery::CallAll(*other.Get(), TriggerDelivery::kExit, *dying,
+                                 [&] { return Space3D::Present(other, serial); });
     }
 }
 

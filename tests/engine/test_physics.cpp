@@ -187,6 +187,49 @@ TEST_F(Physics, BulletThatSwitchesItselfOffStillLetsTheEnemyHearTheHit) {
     EXPECT_EQ(Take(), (Log{"enemy.exit:bullet"}));
 }
 
+// A listener that writes its tag; one object may carry several.
+struct Tagged : eng::Component {
+    std::string tag;
+    std::function<void(Tagged&)> onEnter;
+    void OnTriggerEnter(eng::Collider&) {
+        g_log.push_back(tag + ".enter");
+        if (onEnter) onEnter(*this);
+    }
+    void OnTriggerStay(eng::Collider&) { g_log.push_back(tag + ".stay"); }
+};
+struct Silent : eng::Component {};
+
+// The callbacks reach an object's listeners in component order, live ones only, including one
+// a callback adds to that very object (it hears the same contact, after the others) and one
+// added between steps; past the listeners an object keeps track of, every one is still called.
+TEST_F(Physics, CallbacksReachEveryLiveListenerInComponentOrder) {
+    eng::GameObject* crowd = world.CreateObject("crowd");
+    crowd->AddComponent<eng::SphereCollider>();
+    auto listener = [&](const std::string& tag) {
+        crowd->AddComponent<Silent>();
+        Tagged* t = crowd->AddComponent<Tagged>();
+        t->tag = tag;
+        return t;
+    };
+    Tagged* first = listener("1");
+    Tagged* second = listener("2");
+    Ball("other", {0.5f, 0, 0});
+    first->onEnter = [&](Tagged&) { listener("3"); };
+    Step();
+    EXPECT_EQ(Take(), (Log{"1.enter", "2.enter", "3.enter", "other.enter:crowd"}));
+    first->onEnter = nullptr;
+    second->SetEnabled(false);
+    listener("4");
+    Step();
+    EXPECT_EQ(Take(), (Log{"1.stay", "3.stay", "4.stay", "other.stay:crowd"}));
+    second->SetEnabled(true);
+    for (int i = 5; i <= 9; ++i)
+        listener(std::to_string(i));
+    Step();
+    EXPECT_EQ(Take(), (Log{"1.stay", "2.stay", "3.stay", "4.stay", "5.stay", "6.stay", "7.stay",
+                           "8.stay", "9.stay", "other.stay:crowd"}));
+}
+
 TEST_F(Physics, ColliderSwitchedOnDuringCallbacksJoinsAtTheNextStep) {
     eng::GameObject* a = Ball("a", {0, 0, 0});
     Ball("b", {0.9f, 0, 0});

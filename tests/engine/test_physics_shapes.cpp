@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -151,6 +153,181 @@ TEST(PhysicsBroadPhase, LayerTableDropsExactlyThePairsOfLayersThatNeverTouch) {
         EXPECT_EQ(found.size(), AsSet(found).size()) << "no pair twice";
         EXPECT_EQ(AsSet(found), AsSet(expected));
     }
+}
+
+// What the grid must find: the all-pairs search, less the pairs of layers that never touch.
+std::set<std::pair<uint32_t, uint32_t>> Expected(const std::vector<eng::Aabb>& boxes,
+                                                 const std::vector<uint8_t>& layers,
+                                                 const uint32_t* masks) {
+    std::vector<eng::IndexPair> all;
+    eng::BroadPhase::FindPairsBruteForce(boxes, all);
+    std::set<std::pair<uint32_t, uint32_t>> out;
+    for (const auto& p : all)
+        if (!masks || ((masks[layers[p.a] & 31] >> (layers[p.b] & 31)) & 1u))
+            out.insert({p.a, p.b});
+    return out;
+}
+
+// Layouts that take each path of the grid: dense and hashed, boxes filed once and big boxes,
+// crowds on layers that ignore themselves, boxes turned inside out; each under several layer
+// tables, over calls where the boxes move, grow, shrink, come and go while the grid keeps or
+// chooses again its cell size.
+TEST(PhysicsBroadPhase, GridMatchesAllPairsOnEveryLayoutLayerTableAndDrift) {
+    using Layout =
+        std::function<void(std::mt19937&, std::vector<eng::Aabb>&, std::vector<uint8_t>&)>;
+    auto uni = [](std::mt19937& rng, float a, float b) {
+        return std::uniform_real_distribution<float>(a, b)(rng);
+    };
+    auto box = [](const Vec3& c, const Vec3& half) { return eng::Aabb{c - half, c + half}; };
+    // The stress scene in small: a crowd of tall volumes on layer 1, bullets on 2 around a
+    // squad on 0.
+    const Layout field = [&](std::mt19937& rng, std::vector<eng::Aabb>& boxes,
+                             std::vector<uint8_t>& layers) {
+        for (int i = 0; i < 300; ++i) {
+            const float z = uni(rng, -20, 20);
+            boxes.push_back(box({uni(rng, -20, 20), 2 + 0.2f * z, z}, {0.4f, 4, 0.4f}));
+            layers.push_back(1);
+        }
+        for (int i = 0; i < 150; ++i) {
+            boxes.push_back(box({uni(rng, -6, 6), uni(rng, 0, 3), uni(rng, -6, 6)}, Vec3(0.15f)));
+            layers.push_back(2);
+        }
+        for (int i = 0; i < 40; ++i) {
+            boxes.push_back(box({uni(rng, -5, 5), 1, uni(rng, -5, 5)}, Vec3(uni(rng, 0.3f, 0.6f))));
+            layers.push_back(0);
+        }
+    };
+    // Everything in a few cells, boxes of very different sizes, exact touches and copies.
+    const Layout heap = [&](std::mt19937& rng, std::vector<eng::Aabb>& boxes,
+                            std::vector<uint8_t>& layers) {
+        for (int i = 0; i < 200; ++i) {
+            boxes.push_back(box({uni(rng, -2, 2), uni(rng, -2, 2), uni(rng, -2, 2)},
+                                Vec3(uni(rng, 0.01f, i % 10 == 0 ? 3.0f : 0.5f))));
+            layers.push_back(static_cast<uint8_t>(rng() % 5));
+        }
+        for (int x = 0; x < 4; ++x) {
+            boxes.push_back({Vec3(x, 0, 0), Vec3(x + 1, 1, 1)});
+            layers.push_back(0);
+        }
+        boxes.push_back(boxes[7]);
+        layers.push_back(layers[7]);
+    };
+    // Groups far apart, so the grid is hashed, with boxes right on cell borders.
+    const Layout spread = [&](std::mt19937& rng, std::vector<eng::Aabb>& boxes,
+                              std::vector<uint8_t>& layers) {
+        for (int g = 0; g < 6; ++g) {
+            const Vec3 at(uni(rng, -1e5f, 1e5f), uni(rng, -1e3f, 1e3f), uni(rng, -1e5f, 1e5f));
+            for (int i = 0; i < 60; ++i) {
+                const Vec3 c = at + Vec3(uni(rng, -4, 4), uni(rng, -1, 1), uni(rng, -4, 4));
+                boxes.push_back(box(glm::round(c), Vec3(0.5f)));
+                layers.push_back(static_cast<uint8_t>(rng() % 3));
+            }
+        }
+    };
+    // Flat boxes on the ground plane, as the 2D world gives them, and a few zones.
+    const Layout flat = [&](std::mt19937& rng, std::vector<eng::Aabb>& boxes,
+                            std::vector<uint8_t>& layers) {
+        for (int i = 0; i < 300; ++i) {
+            const Vec3 c(uni(rng, -15, 15), 0, uni(rng, -15, 15));
+            const Vec3 half(uni(rng, 0.2f, 0.7f), 0, uni(rng, 0.2f, 0.7f));
+            boxes.push_back({c - half, c + half});
+            layers.push_back(static_cast<uint8_t>(33 + rng() % 2));  // layers wrap at 32
+        }
+        for (int i = 0; i < 3; ++i) {
+            boxes.push_back({Vec3(uni(rng, -15, 0), 0, -15), Vec3(uni(rng, 0, 15), 0, 15)});
+            layers.push_back(1);
+        }
+    };
+    // Boxes that are not proper bounds: inside out, broken, endless.
+    const Layout odd = [&](std::mt19937& rng, std::vector<eng::Aabb>& boxes,
+                           std::vector<uint8_t>& layers) {
+        for (int i = 0; i < 150; ++i) {
+            boxes.push_back(
+                box({uni(rng, -8, 8), uni(rng, -1, 1), uni(rng, -8, 8)}, Vec3(uni(rng, 0.2f, 1))));
+            layers.push_back(static_cast<uint8_t>(rng() % 2));
+        }
+        boxes.push_back({Vec3(1, 0, 1), Vec3(-1, 0.5f, 3)});  // inside out along x
+        boxes.push_back({Vec3(2, 1, 2), Vec3(-2, -1, -2)});   // along every axis
+        boxes.push_back({Vec3(2, 1, 2), Vec3(-2, -1, -2)});   // twice
+        boxes.push_back({Vec3(NAN), Vec3(NAN)});
+        boxes.push_back({Vec3(0, NAN, 0), Vec3(1)});
+        boxes.push_back({Vec3(-INFINITY), Vec3(INFINITY)});
+        boxes.push_back({Vec3(-1e6f, -1, -1), Vec3(1e6f, 1, 1)});
+        boxes.push_back({Vec3(INFINITY), Vec3(INFINITY)});
+        for (int i = 0; i < 8; ++i)
+            layers.push_back(static_cast<uint8_t>(i % 2));
+    };
+    struct Case {
+        const char* what;
+        const Layout* layout;
+    };
+    const Case layouts[] = {
+        {"field", &field}, {"heap", &heap}, {"spread", &spread}, {"flat", &flat}, {"odd", &odd}};
+
+    uint32_t all[32];
+    std::fill(std::begin(all), std::end(all), ~0u);
+    uint32_t crowd[32];  // layer 1 ignores itself, as the enemies do, and so does 2
+    std::copy(std::begin(all), std::end(all), crowd);
+    crowd[1] &= ~(1u << 1);
+    crowd[2] &= ~(1u << 2);
+    uint32_t apart[32];  // 0 and 1 never meet; 3 meets only 3
+    std::copy(std::begin(all), std::end(all), apart);
+    apart[0] &= ~(1u << 1);
+    apart[1] &= ~(1u << 0);
+    apart[3] = 1u << 3;
+    for (int l = 0; l < 32; ++l)
+        if (l != 3) apart[l] &= ~(1u << 3);
+    uint32_t loners[32];  // no layer touches itself
+    for (int l = 0; l < 32; ++l)
+        loners[l] = ~(1u << l);
+    const uint32_t* tables[] = {nullptr, all, crowd, apart, loners};
+
+    for (const Case& c : layouts)
+        for (size_t t = 0; t < std::size(tables); ++t) {
+            SCOPED_TRACE(std::string(c.what) + ", layer table " + std::to_string(t));
+            std::mt19937 rng(static_cast<unsigned>(t * 31 + 7));
+            std::vector<eng::Aabb> boxes;
+            std::vector<uint8_t> layers;
+            (*c.layout)(rng, boxes, layers);
+            eng::BroadPhase grid;
+            for (int call = 0; call < 6; ++call) {
+                std::vector<eng::IndexPair> found;
+                grid.FindPairs(
+                    boxes, found,
+                    tables[t] ? eng::LayerFilter{&layers, tables[t]} : eng::LayerFilter{});
+                EXPECT_EQ(found.size(), AsSet(found).size()) << "no pair twice, call " << call;
+                EXPECT_EQ(AsSet(found), Expected(boxes, layers, tables[t])) << "call " << call;
+                // Between calls the boxes move a little, then grow, then some go and others come.
+                for (eng::Aabb& b : boxes) {
+                    const Vec3 step(uni(rng, -0.3f, 0.3f), 0, uni(rng, -0.3f, 0.3f));
+                    const float grow = call == 2 ? 2.5f : (call == 3 ? 0.3f : 1.0f);
+                    const Vec3 mid = (b.min + b.max) * 0.5f + step;
+                    const Vec3 half = (b.max - b.min) * 0.5f * grow;
+                    if (std::isfinite(mid.x + half.x)) b = {mid - half, mid + half};
+                }
+                if (call == 4) {
+                    boxes.resize(boxes.size() * 2 / 3);
+                    layers.resize(boxes.size());
+                    (*c.layout)(rng, boxes, layers);
+                }
+            }
+        }
+}
+
+// The stress scene's own boxes take the dense grid; a scene spread over a hundred thousand units
+// takes the hashed one. Both are held to the all-pairs search above.
+TEST(PhysicsBroadPhase, CompactScenesTakeTheDenseGridAndSpreadOnesTheHashedGrid) {
+    std::vector<eng::Aabb> boxes;
+    for (int i = 0; i < 100; ++i)
+        boxes.push_back({Vec3(static_cast<float>(i % 10)), Vec3(static_cast<float>(i % 10) + 1)});
+    eng::BroadPhase grid;
+    std::vector<eng::IndexPair> found;
+    grid.FindPairs(boxes, found);
+    EXPECT_TRUE(grid.UsedDenseGrid());
+    boxes.push_back({Vec3(1e5f), Vec3(1e5f + 1)});
+    boxes.push_back({Vec3(-1e5f), Vec3(-1e5f + 1)});
+    grid.FindPairs(boxes, found);
+    EXPECT_FALSE(grid.UsedDenseGrid());
 }
 
 }  // namespace
