@@ -43,18 +43,26 @@ class Transform {
     const Mat4& LocalToWorld() const { return dirty_ ? ComputeWorld() : world_; }
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const;
+    // The point in the space of matrix m through m's full inverse, whatever m is: the short
+    // way InverseTransformPoint takes for a parent that only moves and mirrors is checked
+    // against it.
+    static Vec3 GeneralInverseTransformPoint(const Mat4& m, const Vec3& world);
 
     // Marks this transform and everything below it as needing a new world matrix.
     void MarkDirty();
 
   private:
     const Mat4& ComputeWorld() const;
+    // The rotation's matrix with the scale applied, kept from the last change of either: most
+    // world matrices are composed again only because something moved.
+    void UpdateLinear();
 
     GameObject* owner_;
     Vec3 localPosition_{0};
     Vec3 localEuler_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    glm::mat3 linear_{1};  // what the identity rotation and unit scale give
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
 };
