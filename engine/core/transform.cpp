@@ -20,10 +20,13 @@ bool SameBits(const T& a, const T& b) {
 
 }  // namespace
 
-void Transform::MarkDirty() {
+Transform::~Transform() {
+    if (watched_) ++watchedChanges_;
+}
+
+void Transform::MarkTreeDirty() {
     // A dirty transform's descendants are dirty too (a child's matrix is computed only after
-    // its parent's), so the walk can stop at the first one already marked.
-    if (dirty_) return;
+    // its parent's), so the walk stops at the first one already marked.
     dirty_ = true;
     for (GameObject* child : owner_->Children())
         child->GetTransform().MarkDirty();

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of one scene object, local to its parent. World values are
 // derived through the parents and cached until something above changes.
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace eng {
@@ -10,6 +12,9 @@ class GameObject;
 class Transform {
   public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject* GetGameObject() const { return owner_; }
 
@@ -48,11 +53,23 @@ class Transform {
     // against it.
     static Vec3 GeneralInverseTransformPoint(const Mat4& m, const Vec3& world);
 
-    // Marks this transform and everything below it as needing a new world matrix.
-    void MarkDirty();
+    // Marks this transform and everything below it as needing a new world matrix. Every
+    // change of the values or of the parent comes through here, even on a transform already
+    // marked.
+    void MarkDirty() {
+        if (watched_) ++watchedChanges_;
+        if (!dirty_) MarkTreeDirty();
+    }
+
+    // From now on, every change to this transform (its values, its parent) and its end adds
+    // one to WatchedChanges. A scan that keeps copies of many parentless objects' places can
+    // tell by the count staying put that none of them has moved.
+    void Watch() { watched_ = true; }
+    static uint64_t WatchedChanges() { return watchedChanges_; }
 
   private:
     const Mat4& ComputeWorld() const;
+    void MarkTreeDirty();
     // The rotation's matrix with the scale applied, kept from the last change of either: most
     // world matrices are composed again only because something moved.
     void UpdateLinear();
@@ -65,6 +82,8 @@ class Transform {
     glm::mat3 linear_{1};  // what the identity rotation and unit scale give
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
+    bool watched_ = false;
+    inline static uint64_t watchedChanges_ = 0;
 };
 
 }  // namespace eng

@@ -203,3 +203,34 @@ TEST(Transform, InverseOfAMovingMirrorMatchesTheFullInverseToTheBit) {
     }
     EXPECT_GT(shortWays, 10000);  // the mirrors and plain moves came up often enough
 }
+
+// A scan that keeps copies of watched places trusts them while the count stays put: every
+// change that can move a watched object, and its end, must count; setting a value it already
+// has moves nothing and need not.
+TEST(Transform, WatchedChangesCountEverythingThatCanMoveAWatchedObject) {
+    eng::World world;
+    eng::GameObject* o = world.CreateObject("watched");
+    eng::GameObject* other = world.CreateObject("other");
+    o->GetTransform().Watch();
+    uint64_t seen = eng::Transform::WatchedChanges();
+    auto counted = [&](const char* what) {
+        const uint64_t now = eng::Transform::WatchedChanges();
+        EXPECT_GT(now, seen) << what;
+        seen = now;
+    };
+    o->GetTransform().SetLocalPosition({1, 2, 3});
+    counted("moved");
+    o->GetTransform().SetLocalScale({-1, 1, 1});
+    counted("mirrored");
+    o->GetTransform().SetLocalEulerAngles({0, 0, 30});
+    counted("turned");
+    o->GetTransform().SetLocalPosition({1, 2, 3});
+    o->GetTransform().SetLocalScale({-1, 1, 1});
+    other->GetTransform().SetLocalPosition({5, 5, 5});
+    EXPECT_EQ(eng::Transform::WatchedChanges(), seen) << "nothing it holds changed";
+    o->SetParent(other, false);
+    counted("a new parent");
+    eng::Destroy(o);
+    world.Frame(0.0f);
+    counted("its end");
+}
