@@ -24,7 +24,8 @@ Transform::~Transform() {
     if (watched_) ++watchedChanges_;
 }
 
-void Transform::MarkTreeDirty() {
+// Out of line: inlined into every setter, the walk's recursion made each of them heavy.
+[[gnu::noinline]] void Transform::MarkTreeDirty() {
     // A dirty transform's descendants are dirty too (a child's matrix is computed only after
     // its parent's), so the walk stops at the first one already marked.
     dirty_ = true;
@@ -67,9 +68,77 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
+namespace {
+
+// Float tests on the bits, without a branch per entry: this runs for every placement under a
+// parent, a thousand enemies' visuals a frame.
+constexpr uint32_t kMagnitude = 0x7fffffffu;
+constexpr uint32_t kOne = 0x3f800000u;
+constexpr uint32_t kExponent = 0x7f800000u;
+
+uint32_t Bits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Whether l's columns are the unit axes, each as it is or negated, with zeros of either sign
+// elsewhere: it mirrors, or does nothing. An enemy's root, whose scale is (+-1, 1, 1) and
+// whose rotation is none, has such a matrix.
+bool MirrorsOnly(const glm::mat3& l) {
+    const Vec3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    uint32_t off = 0;
+    for (int c = 0; c < 3; ++c) {
+        const Vec3& a = l[c];
+        const Vec3& u = unit[c];
+        off |= ((Bits(a.x) & kMagnitude) ^ Bits(u.x)) | ((Bits(a.y) & kMagnitude) ^ Bits(u.y)) |
+               ((Bits(a.z) & kMagnitude) ^ Bits(u.z));
+    }
+    return off == 0;
+}
+
+// Whether m only moves and mirrors: MirrorsOnly for its first three columns, and its last row
+// (0, 0, 0, 1).
+bool MovesAndMirrors(const Mat4& m) {
+    const uint32_t w = (Bits(m[0][3]) | Bits(m[1][3]) | Bits(m[2][3])) & kMagnitude;
+    return w == 0 && Bits(m[3][3]) == kOne && MirrorsOnly(glm::mat3(m));
+}
+
+// Neither infinite, NaN nor subnormal (zero is fine).
+bool Plain(uint32_t bits) {
+    const uint32_t e = bits & kExponent;
+    return e != kExponent && (e != 0 || (bits & kMagnitude) == 0);
+}
+
+// The point in m's space for a matrix that only moves and mirrors, as the general inverse
+// gives it, or false where the two could differ. For such a matrix every step of the general
+// inverse multiplies by a unit, adds a zero or adds two values of which one is zero, so it is
+// exact: the inverse holds the mirrored unit axes and -s t, and each coordinate of its product
+// with the point comes out as fl(s p - s t) = fl(p - t) or fl(t - p), the zero terms added to
+// it changing nothing. Only where p and t are both zero does the sign of the zero they leave
+// depend on the zero terms; only finite values keep every zero term a zero, and subnormal ones
+// are left to the general way, which a mode that flushes them would treat alike.
+// One coordinate: d is the diagonal entry (1 or -1), t the translation's.
+bool MirroredCoordinate(float d, float t, float p, float& out) {
+    const uint32_t bp = Bits(p), bt = Bits(t);
+    if (!Plain(bp) || !Plain(bt) || ((bp | bt) & kMagnitude) == 0) return false;
+    out = Bits(d) == kOne ? p - t : t - p;
+    return true;
+}
+
+// The matrix is given by its diagonal (each entry 1 or -1) and its translation t.
+bool MirroredLocal(const Vec3& diagonal, const Vec3& t, const Vec3& world, Vec3& out) {
+    return MirroredCoordinate(diagonal.x, t.x, world.x, out.x) &&
+           MirroredCoordinate(diagonal.y, t.y, world.y, out.y) &&
+           MirroredCoordinate(diagonal.z, t.z, world.z, out.z);
+}
+
+}  // namespace
+
 void Transform::UpdateLinear() {
     const glm::mat3 r = glm::mat3_cast(localRotation_);
     linear_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
+    mirrorsOnly_ = MirrorsOnly(linear_);
 }
 
 // The local matrix is translate(p) * rotate(q) * scale(s); its first three columns are
@@ -127,63 +196,26 @@ void Transform::Translate(const Vec3& delta, bool local) {
     SetPosition(Position() + (local ? Rotation() * delta : delta));
 }
 
-namespace {
-
-// Float tests on the bits, without a branch per entry: this runs for every placement under a
-// parent, a thousand enemies' visuals a frame.
-constexpr uint32_t kMagnitude = 0x7fffffffu;
-constexpr uint32_t kOne = 0x3f800000u;
-constexpr uint32_t kExponent = 0x7f800000u;
-
-uint32_t Bits(float v) {
-    uint32_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-// Whether m only moves and mirrors: its first three columns are the unit axes, each as it is
-// or negated, with zeros of either sign elsewhere, and its last row is (0, 0, 0, 1). An
-// enemy's root, whose scale is (+-1, 1, 1) and whose rotation is none, is such a matrix.
-bool MovesAndMirrors(const Mat4& m) {
-    uint32_t off = Bits(m[3][3]) ^ kOne;
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 4; ++r)
-            off |= (Bits(m[c][r]) & kMagnitude) ^ (r == c ? kOne : 0);
-    return off == 0;
-}
-
-// Neither infinite, NaN nor subnormal (zero is fine).
-bool Plain(uint32_t bits) {
-    const uint32_t e = bits & kExponent;
-    return e != kExponent && (e != 0 || (bits & kMagnitude) == 0);
-}
-
-// The point in m's space for a matrix that only moves and mirrors, as the general inverse
-// gives it, or false where the two could differ. For such a matrix every step of the general
-// inverse multiplies by a unit, adds a zero or adds two values of which one is zero, so it is
-// exact: the inverse holds the mirrored unit axes and -s t, and each coordinate of its product
-// with the point comes out as fl(s p - s t) = fl(p - t) or fl(t - p), the zero terms added to
-// it changing nothing. Only where p and t are both zero does the sign of the zero they leave
-// depend on the zero terms; only finite values keep every zero term a zero, and subnormal ones
-// are left to the general way, which a mode that flushes them would treat alike.
-bool MirroredLocal(const Mat4& m, const Vec3& world, Vec3& out) {
-    for (int i = 0; i < 3; ++i) {
-        const float p = world[i];
-        const float t = m[3][i];
-        const uint32_t bp = Bits(p), bt = Bits(t);
-        if (!Plain(bp) || !Plain(bt) || ((bp | bt) & kMagnitude) == 0) return false;
-        out[i] = Bits(m[i][i]) == kOne ? p - t : t - p;
-    }
-    return true;
-}
-
-}  // namespace
-
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    const Mat4& m = LocalToWorld();
     Vec3 local;
-    if (MovesAndMirrors(m) && MirroredLocal(m, world, local)) return local;
-    return GeneralInverseTransformPoint(m, world);
+    if (!owner_->Parent()) {
+        // A root's world matrix is its local one: linear_ beside its position.
+        const Vec3 diagonal(linear_[0][0], linear_[1][1], linear_[2][2]);
+        if (mirrorsOnly_ && MirroredLocal(diagonal, localPosition_, world, local)) return local;
+    } else {
+        const Mat4& m = LocalToWorld();
+        const Vec3 diagonal(m[0][0], m[1][1], m[2][2]);
+        if (MovesAndMirrors(m) && MirroredLocal(diagonal, Vec3(m[3]), world, local)) return local;
+    }
+    return GeneralInverseTransformPoint(LocalToWorld(), world);
+}
+
+Vec3 Transform::DirtyPosition() const {
+    // A root's translation column is its local position: most of the field's objects are
+    // roots that read their place and move at once, and need no more of the matrix. Below a
+    // parent the whole matrix is composed and kept, for the reads that follow.
+    if (!owner_->Parent()) return localPosition_;
+    return Vec3(ComputeWorld()[3]);
 }
 
 Vec3 Transform::GeneralInverseTransformPoint(const Mat4& m, const Vec3& world) {

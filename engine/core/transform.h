@@ -28,7 +28,7 @@ class Transform {
     const Vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const Vec3& s);
 
-    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Vec3 Position() const { return dirty_ ? DirtyPosition() : Vec3(world_[3]); }
     // Keeps the parent: the local position is solved so the world position lands on p.
     void SetPosition(const Vec3& p);
     Quat Rotation() const;
@@ -70,6 +70,7 @@ class Transform {
   private:
     const Mat4& ComputeWorld() const;
     void MarkTreeDirty();
+    Vec3 DirtyPosition() const;
     // The rotation's matrix with the scale applied, kept from the last change of either: most
     // world matrices are composed again only because something moved.
     void UpdateLinear();
@@ -79,7 +80,8 @@ class Transform {
     Vec3 localEuler_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
-    glm::mat3 linear_{1};  // what the identity rotation and unit scale give
+    glm::mat3 linear_{1};      // what the identity rotation and unit scale give
+    bool mirrorsOnly_ = true;  // linear_ is the unit axes, some of them negated
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
     bool watched_ = false;

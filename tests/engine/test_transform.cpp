@@ -92,6 +92,16 @@ TEST(Transform, CachedWorldMatricesFollowEveryChangeAboveThemExactly) {
     eng::GameObject* other = world.CreateObject("other");
     auto check = [&](const char* after) {
         SCOPED_TRACE(after);
+        // A position read before the matrix is composed must be the matrix's own.
+        Vec3 early[4];
+        int n = 0;
+        for (const eng::GameObject* o : {leaf, root, other, mid})
+            early[n++] = o->GetTransform().Position();
+        n = 0;
+        for (const eng::GameObject* o : {leaf, root, other, mid}) {
+            const Vec3 late(o->GetTransform().LocalToWorld()[3]);
+            EXPECT_EQ(std::memcmp(&early[n++], &late, sizeof(Vec3)), 0) << o->Name();
+        }
         for (const eng::GameObject* o : {root, mid, leaf, other}) {
             const eng::Mat4 want = Reference(*o);
             const eng::Mat4& got = o->GetTransform().LocalToWorld();
