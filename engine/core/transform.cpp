@@ -211,11 +211,13 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 }
 
 Vec3 Transform::DirtyPosition() const {
-    // A root's translation column is its local position: most of the field's objects are
-    // roots that read their place and move at once, and need no more of the matrix. Below a
-    // parent the whole matrix is composed and kept, for the reads that follow.
-    if (!owner_->Parent()) return localPosition_;
-    return Vec3(ComputeWorld()[3]);
+    // The translation column ComputeWorld would make, by the same sums, without the rest of the
+    // matrix: most reads of a moved object's place come just before it moves again (a root's
+    // column is its local position).
+    const GameObject* parent = owner_->Parent();
+    if (!parent) return localPosition_;
+    const Mat4& a = parent->GetTransform().LocalToWorld();
+    return Vec3(a[0] * localPosition_.x + a[1] * localPosition_.y + a[2] * localPosition_.z + a[3]);
 }
 
 Vec3 Transform::GeneralInverseTransformPoint(const Mat4& m, const Vec3& world) {
