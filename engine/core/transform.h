@@ -64,7 +64,9 @@ class Transform {
     // From now on, every change to this transform (its values, its parent) and its end adds
     // one to WatchedChanges. A scan that keeps copies of many parentless objects' places can
     // tell by the count staying put that none of them has moved.
-    void Watch() { watched_ = true; }
+    void Watch() {
+        if (!watched_) watched_ = true;  // a scan calls it again and again: no store then
+    }
     static uint64_t WatchedChanges() { return watchedChanges_; }
 
   private:
