@@ -131,11 +131,21 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
     // The distance first: the component look-up is the dear part, and every gun of the squad
     // runs this search over every enemy each frame.
     if (const std::vector<EnemyPlace>* places = CurrentEnemyPlaces()) {
-        for (const EnemyPlace& place : *places) {
-            const float d = glm::distance(self, eng::Vec2(place.x, place.z));
-            if (d >= limit || !place.object || !Targetable(*place.object)) continue;
-            best = place.object;
-            limit = d;
+        const EnemyPlace* p = places->data();
+        const EnemyPlace* end = p + places->size();
+        while (p != end) {
+            // A tight walk to the next enemy nearer than the best so far; the look-up after it.
+            float d = 0;
+            for (; p != end; ++p) {
+                d = glm::distance(self, eng::Vec2(p->x, p->z));
+                if (!(d >= limit) && p->object) break;
+            }
+            if (p == end) break;
+            if (Targetable(*p->object)) {
+                best = p->object;
+                limit = d;
+            }
+            ++p;
         }
         return best;
     }
