@@ -119,20 +119,43 @@ eng::Vec3 SCR_Gameplay::CameraPosition() {
     return cam ? cam->GetTransform().Position() : eng::Vec3(0);
 }
 
+namespace {
+
+// The visible extents around a camera position, by the same sums for every reader.
+float LeftOf(eng::Vec3 camera) {
+    return camera.x - SCR_Gameplay::SCREEN_WIDTH * 0.5f;
+}
+float RightOf(eng::Vec3 camera) {
+    return camera.x + SCR_Gameplay::SCREEN_WIDTH * 0.5f;
+}
+float TopOf(eng::Vec3 camera) {
+    return camera.z + SCR_Gameplay::SCREEN_HEIGHT * 0.5f;
+}
+float BottomOf(eng::Vec3 camera) {
+    return camera.z - SCR_Gameplay::SCREEN_HEIGHT * 0.5f;
+}
+
+}  // namespace
+
 float SCR_Gameplay::Left() {
-    return CameraPosition().x - SCREEN_WIDTH * 0.5f;
+    return LeftOf(CameraPosition());
 }
 
 float SCR_Gameplay::Right() {
-    return CameraPosition().x + SCREEN_WIDTH * 0.5f;
+    return RightOf(CameraPosition());
 }
 
 float SCR_Gameplay::Top() {
-    return CameraPosition().z + SCREEN_HEIGHT * 0.5f;
+    return TopOf(CameraPosition());
 }
 
 float SCR_Gameplay::Bottom() {
-    return CameraPosition().z - SCREEN_HEIGHT * 0.5f;
+    return BottomOf(CameraPosition());
+}
+
+bool SCR_Gameplay::IsBeyondScreen(eng::Vec3 pos) {
+    const eng::Vec3 c = CameraPosition();
+    return pos.x < LeftOf(c) || pos.x > RightOf(c) || pos.z < BottomOf(c) || pos.z > TopOf(c);
 }
 
 float SCR_Gameplay::CAM_Z() {

@@ -60,6 +60,9 @@ class SCR_Gameplay : public eng::Component {
     static float Top();
     static float Bottom();
     static float CAM_Z();
+    // Whether the ground point lies beyond Left, Right, Bottom or Top (pos.y is ignored), with
+    // the camera read once for the four.
+    static bool IsBeyondScreen(eng::Vec3 pos);
 
     // Whether the ground point lies strictly inside the visible area shrunk by `margin` on every
     // side (a negative margin widens it); pos.y is ignored.

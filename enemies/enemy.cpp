@@ -110,10 +110,10 @@ void SCR_Enemy::Update() {
     if (state == EnemyState::DIE) return;
 
     // Outside a run the enemies keep their last heading and walk on in a straight line.
+    eng::Transform& t = GetGameObject()->GetTransform();
     eng::Vec3 leader;
     if (SCR_Gameplay::State == GameState::PLAYING && LeaderGround(leader))
-        direction = NormalizedOrZero(leader - Ground(GetTransform().Position()));
-    eng::Transform& t = GetTransform();
+        direction = NormalizedOrZero(leader - Ground(t.Position()));
     eng::Vec3 scale = t.LocalScale();
     if (direction.x > 0) scale.x = std::fabs(scale.x);
     if (direction.x < 0) scale.x = -std::fabs(scale.x);
@@ -127,7 +127,7 @@ void SCR_Enemy::Update() {
 }
 
 void SCR_Enemy::MoveForward(eng::Vec3 dir) {
-    eng::Transform& t = GetTransform();
+    eng::Transform& t = GetGameObject()->GetTransform();
     t.SetPosition(t.Position() + dir * curSpeed * extraSpeed * eng::Time::DeltaTime());
 }
 
@@ -250,7 +250,7 @@ bool SCR_Enemy::LeaderGround(eng::Vec3& out) {
 float SCR_Enemy::SqrDistanceToLeader() const {
     eng::Vec3 leader;
     if (!LeaderGround(leader)) return 1e30f;
-    const eng::Vec3 d = leader - Ground(GetTransform().Position());
+    const eng::Vec3 d = leader - Ground(GetGameObject()->GetTransform().Position());
     return glm::dot(d, d);
 }
 

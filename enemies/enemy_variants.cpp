@@ -29,7 +29,7 @@ void SCR_ZombieIdle::Update() {
     if (state == EnemyState::DIE) return;
     eng::Vec3 leader;
     if (!LeaderGround(leader)) return;
-    eng::Transform& t = GetTransform();
+    eng::Transform& t = GetGameObject()->GetTransform();
     eng::Vec3 scale = t.LocalScale();
     scale.x = leader.x - t.Position().x >= 0 ? std::fabs(scale.x) : -std::fabs(scale.x);
     t.SetLocalScale(scale);
@@ -109,7 +109,7 @@ void SCR_ZombieRun::Update() {
 
 void SCR_ZombieRun::MoveForward(eng::Vec3 dir) {
     // The dog keeps its own pace at every difficulty.
-    eng::Transform& t = GetTransform();
+    eng::Transform& t = GetGameObject()->GetTransform();
     t.SetPosition(t.Position() + dir * curSpeed * eng::Time::DeltaTime());
 }
 

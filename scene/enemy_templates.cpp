@@ -74,7 +74,7 @@ constexpr float kProgressLabelSize = 64;
 class GroundDepth : public eng::Component {
   public:
     void LateUpdate() {
-        eng::Transform& t = GetTransform();
+        eng::Transform& t = GetGameObject()->GetTransform();
         eng::Vec3 p = t.Position();
         p.y = SCR_AutoLayer::GetYFromZ(p.z);
         t.SetPosition(p);

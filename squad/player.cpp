@@ -6,6 +6,7 @@
 #include "core/pool.h"
 #include "core/tavrin_help.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_places.h"
 #include "enemies/enemy_spawner.h"
 #include "engine/core/world.h"
 #include "engine/time/time.h"
@@ -114,20 +115,46 @@ void SCR_Player::UpdateSlide() {
     slideTime += dt;
 }
 
+namespace {
+
+bool Targetable(const eng::GameObject& object) {
+    const SCR_Enemy* enemy = object.GetComponent<SCR_Enemy>();
+    return enemy && enemy->IsTargetable();
+}
+
+}  // namespace
+
 eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
     const eng::Vec2 self = TavrinHelp::Helper::ToXZ(GetTransform().Position());
     eng::GameObject* best = nullptr;
     float limit = range;
+    // The distance first: the component look-up is the dear part, and every gun of the squad
+    // runs this search over every enemy each frame.
+    if (const std::vector<EnemyPlace>* places = CurrentEnemyPlaces()) {
+        const EnemyPlace* p = places->data();
+        const EnemyPlace* end = p + places->size();
+        while (p != end) {
+            // A tight walk to the next enemy nearer than the best so far; the look-up after it.
+            float d = 0;
+            for (; p != end; ++p) {
+                d = glm::distance(self, eng::Vec2(p->x, p->z));
+                if (!(d >= limit) && p->object) break;
+            }
+            if (p == end) break;
+            if (Targetable(*p->object)) {
+                best = p->object;
+                limit = d;
+            }
+            ++p;
+        }
+        return best;
+    }
     for (const eng::Ref<eng::GameObject>& ref : SCR_EnemySpawner::Enemies) {
         eng::GameObject* object = ref.Get();
         if (!object) continue;
         const float d =
             glm::distance(self, TavrinHelp::Helper::ToXZ(object->GetTransform().Position()));
-        // The distance first: the component look-up is the dear part, and every gun of the
-        // squad runs this search over every enemy each frame.
-        if (d >= limit) continue;
-        const SCR_Enemy* enemy = object->GetComponent<SCR_Enemy>();
-        if (!enemy || !enemy->IsTargetable()) continue;
+        if (d >= limit || !Targetable(*object)) continue;
         best = object;
         limit = d;
     }

@@ -27,13 +27,11 @@ void SCR_Bullet::SetTarget(float angle) {
 }
 
 void SCR_Bullet::Update() {
-    eng::Transform& t = GetTransform();
+    eng::Transform& t = GetGameObject()->GetTransform();
     eng::Vec3 p = t.Position() + speed * eng::Time::DeltaTime();
     p.y = SCR_AutoLayer::GetYFromZ(p.z);
     t.SetPosition(p);
-    if (p.x < SCR_Gameplay::Left() || p.x > SCR_Gameplay::Right() || p.z < SCR_Gameplay::Bottom() ||
-        p.z > SCR_Gameplay::Top())
-        GetGameObject()->SetActive(false);
+    if (SCR_Gameplay::IsBeyondScreen(p)) GetGameObject()->SetActive(false);
 }
 
 void SCR_Bullet::OnTriggerEnter(eng::Collider& other) {

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of one scene object, local to its parent. World values are
 // derived through the parents and cached until something above changes.
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace eng {
@@ -10,6 +12,9 @@ class GameObject;
 class Transform {
   public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject* GetGameObject() const { return owner_; }
 
@@ -23,7 +28,7 @@ class Transform {
     const Vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const Vec3& s);
 
-    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Vec3 Position() const { return dirty_ ? DirtyPosition() : Vec3(world_[3]); }
     // Keeps the parent: the local position is solved so the world position lands on p.
     void SetPosition(const Vec3& p);
     Quat Rotation() const;
@@ -43,20 +48,46 @@ class Transform {
     const Mat4& LocalToWorld() const { return dirty_ ? ComputeWorld() : world_; }
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const;
+    // The point in the space of matrix m through m's full inverse, whatever m is: the short
+    // way InverseTransformPoint takes for a parent that only moves and mirrors is checked
+    // against it.
+    static Vec3 GeneralInverseTransformPoint(const Mat4& m, const Vec3& world);
 
-    // Marks this transform and everything below it as needing a new world matrix.
-    void MarkDirty();
+    // Marks this transform and everything below it as needing a new world matrix. Every
+    // change of the values or of the parent comes through here, even on a transform already
+    // marked.
+    void MarkDirty() {
+        if (watched_) ++watchedChanges_;
+        if (!dirty_) MarkTreeDirty();
+    }
+
+    // From now on, every change to this transform (its values, its parent) and its end adds
+    // one to WatchedChanges. A scan that keeps copies of many parentless objects' places can
+    // tell by the count staying put that none of them has moved.
+    void Watch() {
+        if (!watched_) watched_ = true;  // a scan calls it again and again: no store then
+    }
+    static uint64_t WatchedChanges() { return watchedChanges_; }
 
   private:
     const Mat4& ComputeWorld() const;
+    void MarkTreeDirty();
+    Vec3 DirtyPosition() const;
+    // The rotation's matrix with the scale applied, kept from the last change of either: most
+    // world matrices are composed again only because something moved.
+    void UpdateLinear();
 
     GameObject* owner_;
     Vec3 localPosition_{0};
     Vec3 localEuler_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
+    glm::mat3 linear_{1};      // what the identity rotation and unit scale give
+    bool mirrorsOnly_ = true;  // linear_ is the unit axes, some of them negated
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
+    bool watched_ = false;
+    inline static uint64_t watchedChanges_ = 0;
 };
 
 }  // namespace eng

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
@@ -87,6 +92,16 @@ TEST(Transform, CachedWorldMatricesFollowEveryChangeAboveThemExactly) {
     eng::GameObject* other = world.CreateObject("other");
     auto check = [&](const char* after) {
         SCOPED_TRACE(after);
+        // A position read before the matrix is composed must be the matrix's own.
+        Vec3 early[4];
+        int n = 0;
+        for (const eng::GameObject* o : {leaf, root, other, mid})
+            early[n++] = o->GetTransform().Position();
+        n = 0;
+        for (const eng::GameObject* o : {leaf, root, other, mid}) {
+            const Vec3 late(o->GetTransform().LocalToWorld()[3]);
+            EXPECT_EQ(std::memcmp(&early[n++], &late, sizeof(Vec3)), 0) << o->Name();
+        }
         for (const eng::GameObject* o : {root, mid, leaf, other}) {
             const eng::Mat4 want = Reference(*o);
             const eng::Mat4& got = o->GetTransform().LocalToWorld();
@@ -123,3 +138,109 @@ TEST(Transform, CachedWorldMatricesFollowEveryChangeAboveThemExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value for a coordinate: mostly plain numbers, often the awkward ones.
+float Awkward(std::mt19937& rng, float near) {
+    const float special[] = {0.0f,
+                             -0.0f,
+                             1.0f,
+                             -1.0f,
+                             near,
+                             -near,
+                             std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    std::uniform_int_distribution<int> pick(0, 19);
+    const int k = pick(rng);
+    if (k < 10) return special[k];
+    if (k < 13) return std::ldexp(std::uniform_real_distribution<float>(-1, 1)(rng), k * 10 - 120);
+    return std::uniform_real_distribution<float>(-60, 60)(rng);
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+}  // namespace
+
+// Solving a point into a space that only moves and mirrors takes a short way; over many random
+// hierarchies of mirrors, turns and places (zeros of both signs, equal coordinates, extremes),
+// it must give what the full inverse gives, to the bit, and SetPosition with it.
+TEST(Transform, InverseOfAMovingMirrorMatchesTheFullInverseToTheBit) {
+    std::mt19937 rng(20261223);
+    std::uniform_int_distribution<int> coin(0, 1);
+    const Vec3 turns[] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {90, 0, 0}, {0, 180, 0}, {10, 20, 30}};
+    eng::World world;
+    int shortWays = 0;
+    for (int round = 0; round < 4000; ++round) {
+        eng::GameObject* root = world.CreateObject("root");
+        eng::GameObject* child = root->CreateChild("child");
+        for (eng::GameObject* o : {root, child}) {
+            eng::Transform& t = o->GetTransform();
+            const float near = std::uniform_real_distribution<float>(-30, 30)(rng);
+            t.SetLocalPosition({Awkward(rng, near), Awkward(rng, near), Awkward(rng, near)});
+            t.SetLocalScale(Vec3(coin(rng) ? 1 : -1, coin(rng) ? 1 : -1, coin(rng) ? 1 : -1));
+            t.SetLocalEulerAngles(turns[std::uniform_int_distribution<int>(0, 5)(rng)]);
+        }
+        for (const eng::GameObject* space : {root, child}) {
+            const eng::Transform& t = space->GetTransform();
+            const eng::Mat4& m = t.LocalToWorld();
+            for (int k = 0; k < 8; ++k) {
+                Vec3 p;
+                for (int i = 0; i < 3; ++i)
+                    p[i] = k < 2 ? m[3][i] : Awkward(rng, m[3][i]);
+                const Vec3 want = eng::Transform::GeneralInverseTransformPoint(m, p);
+                const Vec3 got = t.InverseTransformPoint(p);
+                ASSERT_TRUE(SameBits(got, want))
+                    << "round " << round << ": got " << got.x << "," << got.y << "," << got.z
+                    << " want " << want.x << "," << want.y << "," << want.z;
+                shortWays += m[0][0] * m[0][0] == 1 && m[1][1] * m[1][1] == 1;
+            }
+        }
+        eng::GameObject* placed = child->CreateChild("placed");
+        const Vec3 p(Awkward(rng, 1), Awkward(rng, 2), Awkward(rng, 3));
+        placed->GetTransform().SetPosition(p);
+        const Vec3 want =
+            eng::Transform::GeneralInverseTransformPoint(child->GetTransform().LocalToWorld(), p);
+        ASSERT_TRUE(SameBits(placed->GetTransform().LocalPosition(), want) ||
+                    placed->GetTransform().LocalPosition() == want)
+            << "round " << round;
+        eng::Destroy(root);
+        world.Frame(0.0f);
+    }
+    EXPECT_GT(shortWays, 10000);  // the mirrors and plain moves came up often enough
+}
+
+// A scan that keeps copies of watched places trusts them while the count stays put: every
+// change that can move a watched object, and its end, must count; setting a value it already
+// has moves nothing and need not.
+TEST(Transform, WatchedChangesCountEverythingThatCanMoveAWatchedObject) {
+    eng::World world;
+    eng::GameObject* o = world.CreateObject("watched");
+    eng::GameObject* other = world.CreateObject("other");
+    o->GetTransform().Watch();
+    uint64_t seen = eng::Transform::WatchedChanges();
+    auto counted = [&](const char* what) {
+        const uint64_t now = eng::Transform::WatchedChanges();
+        EXPECT_GT(now, seen) << what;
+        seen = now;
+    };
+    o->GetTransform().SetLocalPosition({1, 2, 3});
+    counted("moved");
+    o->GetTransform().SetLocalScale({-1, 1, 1});
+    counted("mirrored");
+    o->GetTransform().SetLocalEulerAngles({0, 0, 30});
+    counted("turned");
+    o->GetTransform().SetLocalPosition({1, 2, 3});
+    o->GetTransform().SetLocalScale({-1, 1, 1});
+    other->GetTransform().SetLocalPosition({5, 5, 5});
+    EXPECT_EQ(eng::Transform::WatchedChanges(), seen) << "nothing it holds changed";
+    o->SetParent(other, false);
+    counted("a new parent");
+    eng::Destroy(o);
+    world.Frame(0.0f);
+    counted("its end");
+}

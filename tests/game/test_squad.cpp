@@ -282,4 +282,47 @@ TEST_F(SquadTest, NearestEnemyIsStrictlyInRangeTargetableAndEarlierOnATie) {
     EXPECT_EQ(Leader()->GetNearestEnemy(3), nullptr);
 }
 
+// The guns search a kept copy of the enemies' places; between two searches of one frame,
+// whatever moves, ends, re-parents or re-lists an enemy must show in the next answer.
+TEST_F(SquadTest, NearestEnemyFollowsEveryChangeBetweenTwoSearches) {
+    StartRun();
+    eng::GameObject* a = PlaceEnemy({3, 0, 0});
+    eng::GameObject* b = PlaceEnemy({0, 0, 4});
+    eng::GameObject* c = PlaceEnemy({-5, 0, 0});
+    SCR_Player* leader = Leader();
+    const eng::Vec3 home = leader->GetTransform().Position();
+    EXPECT_EQ(leader->GetNearestEnemy(10), a);
+
+    b->GetTransform().SetPosition(home + eng::Vec3(0, 0, 2));
+    EXPECT_EQ(leader->GetNearestEnemy(10), b) << "moved nearer";
+    b->GetTransform().Translate({0, 0, 4});
+    EXPECT_EQ(leader->GetNearestEnemy(10), a) << "moved away";
+
+    a->GetComponent<game_test::StandInEnemy>()->targetable = false;
+    EXPECT_EQ(leader->GetNearestEnemy(10), c) << "no longer a target";
+    a->GetComponent<game_test::StandInEnemy>()->targetable = true;
+
+    eng::GameObject* holder = world_->CreateObject("holder");
+    holder->GetTransform().SetLocalPosition(home + eng::Vec3(0, 0, 20));
+    a->SetParent(holder);
+    EXPECT_EQ(leader->GetNearestEnemy(10), a) << "a new parent, same place";
+    holder->GetTransform().SetLocalPosition(home + eng::Vec3(0, 0, 40));
+    EXPECT_EQ(leader->GetNearestEnemy(10), c) << "carried off by its parent";
+    a->SetParent(nullptr);
+
+    auto& live = SCR_EnemySpawner::Enemies;
+    live.erase(live.begin());
+    EXPECT_EQ(leader->GetNearestEnemy(10), c) << "a left the list";
+    b->GetTransform().SetPosition(home + eng::Vec3(0, 0, 6));
+    c->GetTransform().SetLocalScale({-1, 1, 1});
+    c->GetTransform().SetPosition(home + eng::Vec3(0, 0, 6));
+    EXPECT_EQ(leader->GetNearestEnemy(10), b) << "a tie: the earlier in the list";
+    std::swap(live[0], live[1]);
+    EXPECT_EQ(leader->GetNearestEnemy(10), c) << "the order changed";
+
+    eng::Destroy(c);
+    Frames(1);
+    EXPECT_EQ(leader->GetNearestEnemy(10), b) << "c is gone";
+}
+
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The ground places of the live enemies (the spawner's `Enemies`, in list order) as one flat
+// copy, so that the guns' nearest-enemy searches, sixteen a frame over a thousand enemies,
+// walk an array instead of a handle and a transform per enemy.
+//
+// The copy is taken again whenever it could be out of date: the list holds other entries, or
+// a listed enemy's transform changed (its place, turn, scale or parent) or ended since. Each
+// listed enemy's transform is watched for that from the first copy on. An enemy under a
+// parent cannot be copied (its place hangs on more than its own transform); then there is no
+// copy and the search reads the objects themselves.
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+struct EnemyPlace {
+    float x = 0;  // ground position
+    float z = 0;
+    eng::GameObject* object = nullptr;  // none where the listed object is gone
+};
+
+// The copy, current; nullptr when a listed enemy has a parent.
+const std::vector<EnemyPlace>* CurrentEnemyPlaces();
