@@ -79,8 +79,11 @@ class Animator : public Component {
         Ref<Component> component;  // the sprite or colour target on object
         SpriteTarget* sprite = nullptr;
         ColorTarget* color = nullptr;
+        size_t key = 0;  // where the track's last sample landed (SampleStep's hint)
     };
 
+    template <class T>
+    void Store(T& field, T value);
     Value* Param(std::string_view name, ParamType type);
     const Value* Param(std::string_view name, ParamType type) const;
     void ResetParameters();
@@ -89,10 +92,12 @@ class Animator : public Component {
     bool Leave();
     bool Enter(int state, double time);
     void Bind();
+    float LocalTime(const Clip& clip);
     void ApplyTracks(const Clip& clip, float localTime);
     bool FireEvents(const Clip& clip, double from, double to);
     void TakeTransition();
-    bool Holds(const Transition& t) const;
+    const Transition* FirstHolding();
+    bool Holds(const Transition& t);
     bool Passes(const Condition& c) const;
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -100,7 +105,16 @@ class Animator : public Component {
     std::vector<Binding> bindings_;
     int state_ = -1;
     double time_ = 0;      // seconds played in the state, speed included
+    double loops_ = 0;     // whole lengths of a looping clip in time_ at the last step
     bool atStart_ = true;  // the state has not stepped yet: events at 0 are still due
+    // A look at the transitions that took none holds until something it read changes: a
+    // parameter, the state, the transition lists, or the playhead reaching the nearest exit
+    // time that held one back. Most animators play one looping state for seconds on end.
+    bool recheck_ = true;
+    bool callsOut_ = false;  // the bound tracks include an active flag, which runs callbacks
+    double exitGate_ = 0;    // the smallest exit time (in seconds) that held a transition back
+    size_t checkedAny_ = 0;  // sizes of the transition lists at the last look
+    size_t checkedOwn_ = 0;
     // Moves on whenever the state is left or the animator stops, so a step interrupted by a
     // callback (an event that deactivates the object, a behaviour that calls Play) stops.
     uint32_t serial_ = 0;

@@ -22,9 +22,12 @@ class AnimatorSystem : public WorldSystem {
   private:
     void Compact();
 
+    // Disabled animators leave holes, closed from the first one once they are a quarter of the
+    // list (as the world's step lists do), so the advance order never changes.
     std::vector<Animator*> entries_;
     size_t live_ = 0;
-    bool holes_ = false;
+    size_t holes_ = 0;
+    size_t firstHole_ = 0;
 };
 
 }  // namespace eng

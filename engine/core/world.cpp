@@ -203,27 +203,36 @@ void World::AddToStep(Step step, Component* c, void (*call)(Component*)) {
 void World::RemoveFromStep(Step step, Component* c) {
     StepList& list = stepLists_[static_cast<int>(step)];
     int& slot = c->stepSlot_[static_cast<int>(step)];
-    list.entries[slot].component = nullptr;
+    const auto at = static_cast<size_t>(slot);
+    list.entries[at].component = nullptr;
     slot = -1;
     --list.live;
-    list.holes = true;
+    if (list.holes == 0 || at < list.firstHole) list.firstHole = at;
+    ++list.holes;
+}
+
+bool World::WorthCompacting(const StepList& list) {
+    // A quarter of holes: the walk pays at most a third more tests, and each entry is moved
+    // about once per three removals behind it.
+    return list.holes > 0 && list.holes * 4 >= list.entries.size();
 }
 
 void World::Compact(StepList& list, Step step) {
-    size_t out = 0;
-    for (size_t i = 0; i < list.entries.size(); ++i) {
+    size_t out = list.firstHole;
+    for (size_t i = list.firstHole; i < list.entries.size(); ++i) {
         StepEntry e = list.entries[i];
         if (!e.component) continue;
         e.component->stepSlot_[static_cast<int>(step)] = static_cast<int>(out);
         list.entries[out++] = e;
     }
     list.entries.resize(out);
-    list.holes = false;
+    list.holes = 0;
+    list.firstHole = 0;
 }
 
 void World::RunStep(Step step) {
     StepList& list = stepLists_[static_cast<int>(step)];
-    if (list.holes && list.iterating == 0) Compact(list, step);
+    if (list.iterating == 0 && WorthCompacting(list)) Compact(list, step);
     ++list.iterating;
     // Components added during the walk sit past n and wait for the next phase.
     const size_t n = list.entries.size();
