@@ -80,6 +80,29 @@ class Animator : public Component {
         SpriteTarget* sprite = nullptr;
         ColorTarget* color = nullptr;
         size_t key = 0;  // where the track's last sample landed (SampleStep's hint)
+        // The animator's own object: it, and every component on it, lives as long as the
+        // animator, so neither handle needs looking up.
+        bool self = false;
+    };
+    // The bindings of the current state's tracks, by track. The first is kept in the animator
+    // itself: most clips have one track, and a step then reads no other block of memory.
+    struct Bindings {
+        Binding first;
+        std::vector<Binding> rest;
+        size_t count = 0;
+
+        size_t size() const { return count; }
+        Binding& operator[](size_t i) { return i == 0 ? first : rest[i - 1]; }
+        void clear() {
+            first = {};
+            rest.clear();
+            count = 0;
+        }
+        void resize(size_t n) {
+            clear();
+            if (n > 1) rest.resize(n - 1);
+            count = n;
+        }
     };
 
     template <class T>
@@ -102,7 +125,7 @@ class Animator : public Component {
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
-    std::vector<Binding> bindings_;
+    Bindings bindings_;
     int state_ = -1;
     double time_ = 0;      // seconds played in the state, speed included
     double loops_ = 0;     // whole lengths of a looping clip in time_ at the last step

@@ -34,12 +34,36 @@ void AnimatorSystem::Compact() {
     firstHole_ = 0;
 }
 
+namespace {
+
+// How far ahead of the step the animators, and then their sprite targets, are fetched: a step
+// is short, and most of its time was waiting for those two objects to come in from memory.
+constexpr size_t kFetchAnimator = 8;
+constexpr size_t kFetchTarget = 4;
+
+void FetchObject(const void* object, size_t size) {
+    const char* bytes = static_cast<const char*>(object);
+    for (size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+}  // namespace
+
 void AnimatorSystem::Animate(float dt) {
     if (holes_ > 0 && holes_ * 4 >= entries_.size()) Compact();
     // An animator enabled by an event or a behaviour sits past n and starts next frame.
     const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
+        // Only fetches: nothing is read through a pointer an earlier step may have ended.
+        if (i + kFetchAnimator < n)
+            if (const Animator* ahead = entries_[i + kFetchAnimator])
+                FetchObject(ahead, sizeof(Animator));
+        if (i + kFetchTarget < n)
+            if (const Animator* ahead = entries_[i + kFetchTarget])
+                if (ahead->bindings_.count > 0 && ahead->bindings_.first.sprite)
+                    __builtin_prefetch(ahead->bindings_.first.sprite, 1);
         if (Animator* a = entries_[i]) a->Advance(dt);
+    }
 }
 
 }  // namespace eng

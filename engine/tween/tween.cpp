@@ -235,12 +235,34 @@ size_t TweenSystem::Live() const {
     return n;
 }
 
+namespace {
+
+void FetchBytes(const void* at, size_t size) {
+    const char* bytes = static_cast<const char*>(at);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace
+
+// A step is short, and most of its time went to waiting for the tween's state and then its
+// target object to come in from memory; the state is fetched a few steps ahead and the target
+// once the state should be in. Only fetches: nothing read here changes what any step does.
+void TweenSystem::FetchAhead(size_t i, size_t n) const {
+    constexpr size_t kState = 8, kTarget = 4;
+    if (i + kState < n) FetchBytes(tweens_[i + kState].get(), sizeof(TweenState));
+    if (i + kTarget < n)
+        if (const GameObject* o = tweens_[i + kTarget]->target.Get())
+            FetchBytes(o, sizeof(GameObject));
+}
+
 void TweenSystem::AfterUpdate(float dt) {
     if (ended_) Sweep();
     stepping_ = true;
     // Tweens started by callbacks sit past n and wait for the next frame.
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
+        FetchAhead(i, n);
         TweenState& t = *tweens_[i];
         if (t.id == 0) continue;
         GameObject* target = t.target.Get();

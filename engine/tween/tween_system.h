@@ -54,6 +54,7 @@ class TweenSystem : public WorldSystem {
     float Apply(TweenState& tween, GameObject& target, float eased);
     void End(TweenState& tween);
     void Sweep();
+    void FetchAhead(size_t i, size_t n) const;
     // The running tween of a kind on the target, or nullptr.
     TweenState* Running(const GameObject& target, TweenKind kind) const;
     TweenState*& Latest(const GameObject& target, TweenKind kind);
