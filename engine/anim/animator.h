@@ -87,9 +87,9 @@ class Animator : public Component {
     // The bindings of the current state's tracks, by track. The first is kept in the animator
     // itself: most clips have one track, and a step then reads no other block of memory.
     struct Bindings {
+        size_t count = 0;
         Binding first;
         std::vector<Binding> rest;
-        size_t count = 0;
 
         size_t size() const { return count; }
         Binding& operator[](size_t i) { return i == 0 ? first : rest[i - 1]; }
@@ -123,25 +123,26 @@ class Animator : public Component {
     bool Holds(const Transition& t);
     bool Passes(const Condition& c) const;
 
+    // What a step reads comes first and close together, so it spans few cache lines.
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<Value> values_;
-    Bindings bindings_;
     int state_ = -1;
-    double time_ = 0;      // seconds played in the state, speed included
-    double loops_ = 0;     // whole lengths of a looping clip in time_ at the last step
-    bool atStart_ = true;  // the state has not stepped yet: events at 0 are still due
-    // A look at the transitions that took none holds until something it read changes: a
-    // parameter, the state, the transition lists, or the playhead reaching the nearest exit
-    // time that held one back. Most animators play one looping state for seconds on end.
-    bool recheck_ = true;
-    bool callsOut_ = false;  // the bound tracks include an active flag, which runs callbacks
-    double exitGate_ = 0;    // the smallest exit time (in seconds) that held a transition back
-    size_t checkedAny_ = 0;  // sizes of the transition lists at the last look
-    size_t checkedOwn_ = 0;
     // Moves on whenever the state is left or the animator stops, so a step interrupted by a
     // callback (an event that deactivates the object, a behaviour that calls Play) stops.
     uint32_t serial_ = 0;
+    double time_ = 0;   // seconds played in the state, speed included
+    double loops_ = 0;  // whole lengths of a looping clip in time_ at the last step
+    // A look at the transitions that took none holds until something it read changes: a
+    // parameter, the state, the transition lists, or the playhead reaching the nearest exit
+    // time that held one back. Most animators play one looping state for seconds on end.
+    double exitGate_ = 0;    // the smallest exit time (in seconds) that held a transition back
+    size_t checkedAny_ = 0;  // sizes of the transition lists at the last look
+    size_t checkedOwn_ = 0;
+    bool recheck_ = true;
+    bool atStart_ = true;    // the state has not stepped yet: events at 0 are still due
+    bool callsOut_ = false;  // the bound tracks include an active flag, which runs callbacks
     int systemSlot_ = -1;
+    Bindings bindings_;
+    std::vector<Value> values_;
 };
 
 }  // namespace eng

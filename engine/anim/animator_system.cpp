@@ -41,13 +41,19 @@ namespace {
 constexpr size_t kFetchAnimator = 8;
 constexpr size_t kFetchTarget = 4;
 
-void FetchObject(const void* object, size_t size) {
-    const char* bytes = static_cast<const char*>(object);
-    for (size_t at = 0; at < size; at += 64)
-        __builtin_prefetch(bytes + at);
-}
-
 }  // namespace
+
+// The lines a step reads: the object pointer near the start, then the animator's own fields
+// from the controller to the first binding.
+void AnimatorSystem::FetchHot(const Animator& a) {
+    const char* object = reinterpret_cast<const char*>(&a);
+    const char* from = reinterpret_cast<const char*>(&a.controller_);
+    const char* to = reinterpret_cast<const char*>(&a.bindings_.first + 1);
+    __builtin_prefetch(object);
+    for (const char* at = from; at < to; at += 64)
+        __builtin_prefetch(at);
+    __builtin_prefetch(to - 1);
+}
 
 void AnimatorSystem::Animate(float dt) {
     if (holes_ > 0 && holes_ * 4 >= entries_.size()) Compact();
@@ -56,8 +62,7 @@ void AnimatorSystem::Animate(float dt) {
     for (size_t i = 0; i < n; ++i) {
         // Only fetches: nothing is read through a pointer an earlier step may have ended.
         if (i + kFetchAnimator < n)
-            if (const Animator* ahead = entries_[i + kFetchAnimator])
-                FetchObject(ahead, sizeof(Animator));
+            if (const Animator* ahead = entries_[i + kFetchAnimator]) FetchHot(*ahead);
         if (i + kFetchTarget < n)
             if (const Animator* ahead = entries_[i + kFetchTarget])
                 if (ahead->bindings_.count > 0 && ahead->bindings_.first.sprite)

@@ -21,6 +21,7 @@ class AnimatorSystem : public WorldSystem {
 
   private:
     void Compact();
+    static void FetchHot(const Animator& animator);
 
     // Disabled animators leave holes, closed from the first one once they are a quarter of the
     // list (as the world's step lists do), so the advance order never changes.

@@ -175,6 +175,8 @@ TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
     t.op = op;
     t.kind = kind;
     t.target = &target;
+    t.fetchObject = &target;
+    t.fetchSlot = target.HandleIndex();
     t.ease = kind == TweenKind::Value ? EaseType::Linear : EaseType::OutExpo;
     t.delay = 0;
     t.duration = 1;
@@ -245,15 +247,19 @@ void FetchBytes(const void* at, size_t size) {
 
 }  // namespace
 
-// A step is short, and most of its time went to waiting for the tween's state and then its
-// target object to come in from memory; the state is fetched a few steps ahead and the target
-// once the state should be in. Only fetches: nothing read here changes what any step does.
+// A step is short, and most of its time went to waiting for the tween's state, its target's
+// handle slot and the target object to come in from memory. The state is fetched a few steps
+// ahead, and once it should be in, the slot and the object it names. Only fetches: nothing
+// read here changes what any step does.
 void TweenSystem::FetchAhead(size_t i, size_t n) const {
     constexpr size_t kState = 8, kTarget = 4;
     if (i + kState < n) FetchBytes(tweens_[i + kState].get(), sizeof(TweenState));
-    if (i + kTarget < n)
-        if (const GameObject* o = tweens_[i + kTarget]->target.Get())
-            FetchBytes(o, sizeof(GameObject));
+    if (i + kTarget < n) {
+        const TweenState& t = *tweens_[i + kTarget];
+        if (t.fetchSlot < detail::g_handleSlotCount)
+            __builtin_prefetch(&detail::g_handleSlots[t.fetchSlot]);
+        FetchBytes(t.fetchObject, sizeof(GameObject));
+    }
 }
 
 void TweenSystem::AfterUpdate(float dt) {

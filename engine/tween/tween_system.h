@@ -19,6 +19,10 @@ struct TweenState {
     Op op = Op::Value;
     TweenKind kind = TweenKind::Value;
     Ref<GameObject> target;
+    // Where the target was when the tween started, only for fetching it ahead of the step:
+    // never read through, since the object may be gone (the step goes by target).
+    const GameObject* fetchObject = nullptr;
+    uint32_t fetchSlot = 0;  // the target's handle slot
     EaseType ease = EaseType::Linear;
     float delay = 0;
     float duration = 1;
