@@ -230,6 +230,34 @@ void World::Compact(StepList& list, Step step) {
     list.firstHole = 0;
 }
 
+namespace {
+
+void FetchBytes(const void* at, size_t size) {
+    const char* bytes = static_cast<const char*>(at);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+// Components of one step lie all over the heap, and a short Update spent most of its time
+// waiting for its component and then its object to come in from memory. The walk fetches the
+// component's first line a few entries ahead, and once that is in, the rest of it and its
+// object. Only fetches: a component an earlier call switched off is still there to read
+// until the end of the frame, and nothing read here changes what any call does.
+constexpr size_t kFetchComponent = 8;
+constexpr size_t kFetchObject = 4;
+
+}  // namespace
+
+void World::FetchAhead(const std::vector<StepEntry>& entries, size_t i, size_t n) {
+    if (i + kFetchComponent < n)
+        if (const Component* c = entries[i + kFetchComponent].component) __builtin_prefetch(c);
+    if (i + kFetchObject < n)
+        if (const Component* c = entries[i + kFetchObject].component) {
+            FetchBytes(c, c->Hooks().size);
+            FetchBytes(c->GetGameObject(), sizeof(GameObject));
+        }
+}
+
 void World::RunStep(Step step) {
     StepList& list = stepLists_[static_cast<int>(step)];
     if (list.iterating == 0 && WorthCompacting(list)) Compact(list, step);
@@ -237,6 +265,7 @@ void World::RunStep(Step step) {
     // Components added during the walk sit past n and wait for the next phase.
     const size_t n = list.entries.size();
     for (size_t i = 0; i < n; ++i) {
+        FetchAhead(list.entries, i, n);
         const StepEntry e = list.entries[i];
         if (e.component) e.call(e.component);
     }

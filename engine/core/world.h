@@ -119,6 +119,7 @@ class World {
     void TearDownScene();
     void Compact(StepList& list, Step step);
     static bool WorthCompacting(const StepList& list);
+    static void FetchAhead(const std::vector<StepEntry>& entries, size_t i, size_t n);
     void AddRoot(GameObject* o);
     void RemoveRoot(GameObject* o);
     void CompactRoots() const;
