@@ -241,8 +241,8 @@ void FetchBytes(const void* at, size_t size) {
 // Components of one step lie all over the heap, and a short Update spent most of its time
 // waiting for its component and then its object to come in from memory. The walk fetches the
 // component's first line a few entries ahead, and once that is in, the rest of it and its
-// object. Only fetches: a component an earlier call switched off is still there to read
-// until the end of the frame, and nothing read here changes what any call does.
+// object. Only fetches: an entry still listed is a live component (components are freed only
+// at the end of the frame), and nothing read here changes what any call does.
 constexpr size_t kFetchComponent = 8;
 constexpr size_t kFetchObject = 4;
 
