@@ -249,7 +249,7 @@ void Animator::Bind() {
         if (!o) continue;
         Binding& b = bindings_[i];
         b.object = o;
-        b.self = o == self;
+        if (o == self) b.own = self;
         if (track.property == TrackProperty::Active) callsOut_ = true;
         if (track.property == TrackProperty::Sprite) {
             auto [c, t] = FindTarget<SpriteTarget>(*o);
@@ -270,9 +270,9 @@ void Animator::ApplyTracks(const Clip& clip, float t) {
     for (size_t i = 0; i < n; ++i) {
         const Track& track = clip.tracks[i];
         Binding& b = bindings_[i];
-        GameObject* o = b.self ? GetGameObject() : b.object.Get();
+        GameObject* o = b.own ? b.own : b.object.Get();
         if (!o || track.keys.empty()) continue;
-        const bool hasTarget = b.self || b.component.Get() != nullptr;
+        const bool hasTarget = b.own || b.component.Get() != nullptr;
         Transform& tr = o->GetTransform();
         switch (track.property) {
             case TrackProperty::Sprite:

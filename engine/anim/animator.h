@@ -80,9 +80,9 @@ class Animator : public Component {
         SpriteTarget* sprite = nullptr;
         ColorTarget* color = nullptr;
         size_t key = 0;  // where the track's last sample landed (SampleStep's hint)
-        // The animator's own object: it, and every component on it, lives as long as the
-        // animator, so neither handle needs looking up.
-        bool self = false;
+        // Set when the track is on the animator's own object: it, and every component on it,
+        // lives as long as the animator, so neither handle needs looking up.
+        GameObject* own = nullptr;
     };
     // The bindings of the current state's tracks, by track. The first is kept in the animator
     // itself: most clips have one track, and a step then reads no other block of memory.

@@ -43,13 +43,11 @@ constexpr size_t kFetchTarget = 4;
 
 }  // namespace
 
-// The lines a step reads: the object pointer near the start, then the animator's own fields
-// from the controller to the first binding.
+// The lines a step reads: the animator's own fields from the controller to the first binding
+// (a step reads nothing of the component's common part).
 void AnimatorSystem::FetchHot(const Animator& a) {
-    const char* object = reinterpret_cast<const char*>(&a);
     const char* from = reinterpret_cast<const char*>(&a.controller_);
     const char* to = reinterpret_cast<const char*>(&a.bindings_.first + 1);
-    __builtin_prefetch(object);
     for (const char* at = from; at < to; at += 64)
         __builtin_prefetch(at);
     __builtin_prefetch(to - 1);
