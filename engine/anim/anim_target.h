@@ -1,6 +1,8 @@
 #pragma once
 // What an animation clip writes besides transforms and active flags. A drawable component (the
 // sprite renderer, a UI image) implements these, and clips find it on their target object.
+// The setters only store what they are given: they run no game code, so an animator's step
+// need not guard against them switching objects or the animator off.
 #include "engine/core/math.h"
 
 namespace eng {

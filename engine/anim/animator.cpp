@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/anim/animator_system.h"
@@ -47,6 +48,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 // ---- parameters ------------------------------------------------------------------------------
 
 void Animator::ResetParameters() {
+    recheck_ = true;
     values_.clear();
     if (!controller_) return;
     for (const Parameter& p : controller_->Parameters()) {
@@ -71,24 +73,33 @@ const Animator::Value* Animator::Param(std::string_view name, ParamType type) co
     return &values_[i];
 }
 
+// A value that changes makes the next step look at the transitions again; setting the value
+// a parameter already has (the game sets its flags every frame) changes nothing they read.
+// The value is stored either way, so a float's sign of zero is the one last set.
+template <class T>
+void Animator::Store(T& field, T value) {
+    if (field != value) recheck_ = true;
+    field = value;
+}
+
 void Animator::SetTrigger(std::string_view name) {
-    if (Value* v = Param(name, ParamType::Trigger)) v->b = true;
+    if (Value* v = Param(name, ParamType::Trigger)) Store(v->b, true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (Value* v = Param(name, ParamType::Trigger)) v->b = false;
+    if (Value* v = Param(name, ParamType::Trigger)) Store(v->b, false);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (Value* v = Param(name, ParamType::Bool)) v->b = value;
+    if (Value* v = Param(name, ParamType::Bool)) Store(v->b, value);
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (Value* v = Param(name, ParamType::Int)) v->i = value;
+    if (Value* v = Param(name, ParamType::Int)) Store(v->i, value);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (Value* v = Param(name, ParamType::Float)) v->f = value;
+    if (Value* v = Param(name, ParamType::Float)) Store(v->f, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -139,6 +150,7 @@ void Animator::Play(std::string_view name, float normalizedTime) {
     if (!IsActiveAndEnabled()) {
         state_ = target;
         time_ = time;
+        recheck_ = true;
         ++serial_;
         return;
     }
@@ -161,7 +173,9 @@ bool Animator::Leave() {
 bool Animator::Enter(int state, double time) {
     state_ = state;
     time_ = time;
+    loops_ = 0;
     atStart_ = true;
+    recheck_ = true;
     const uint32_t serial = ++serial_;
     Bind();
     auto keep = controller_;
@@ -189,17 +203,37 @@ void Animator::OnDisable() {
 void Animator::Advance(float dt) {
     const State* s = Current();
     if (!s) return;
-    auto keep = controller_;  // events may swap the controller; s stays valid through keep
     const uint32_t serial = serial_;
     const double from = time_;
     time_ += static_cast<double>(dt) * s->speed;
-    if (s->clip) {
-        ApplyTracks(*s->clip, s->clip->LocalTime(time_));
+    if (const Clip* clip = s->clip.get()) {
+        // Events and active-flag tracks run game code, which may swap the controller; s and the
+        // clip then stay valid through keep. Sprite, colour and transform writes run none.
+        std::shared_ptr<const AnimatorController> keep;
+        if (callsOut_ || !clip->events.empty()) keep = controller_;
+        ApplyTracks(*clip, LocalTime(*clip));
         if (serial_ != serial) return;
-        if (!FireEvents(*s->clip, from, time_)) return;
+        if (!FireEvents(*clip, from, time_)) return;
     }
     atStart_ = false;
     TakeTransition();
+}
+
+float Animator::LocalTime(const Clip& clip) {
+    const double length = clip.length;
+    if (!clip.loop || length <= 0) return clip.LocalTime(time_);
+    // The clip's fmod is exact: the playhead less a whole number of lengths, landing in
+    // [0, length). The number kept from the last step (or one more, at a wrap) gives that same
+    // difference by one exact product and one subtraction whenever the difference lands in
+    // range; a product of a float length and a whole number under 2^29 is exact in a double.
+    constexpr double kExactLoops = 1 << 29;
+    for (int i = 0; i < 2 && loops_ < kExactLoops; ++i, ++loops_) {
+        const double within = time_ - loops_ * length;
+        if (within >= 0 && within < length) return static_cast<float>(within);
+    }
+    const float local = clip.LocalTime(time_);
+    loops_ = time_ > 0 ? std::floor(time_ / length) : 0;
+    return local;
 }
 
 void Animator::Bind() {
@@ -208,12 +242,15 @@ void Animator::Bind() {
     if (!s || !s->clip) return;
     GameObject* self = GetGameObject();
     bindings_.resize(s->clip->tracks.size());
+    callsOut_ = false;
     for (size_t i = 0; i < s->clip->tracks.size(); ++i) {
         const Track& track = s->clip->tracks[i];
         GameObject* o = track.path.empty() ? self : self->Find(track.path);
         if (!o) continue;
         Binding& b = bindings_[i];
         b.object = o;
+        if (o == self) b.own = self;
+        if (track.property == TrackProperty::Active) callsOut_ = true;
         if (track.property == TrackProperty::Sprite) {
             auto [c, t] = FindTarget<SpriteTarget>(*o);
             b.component = c;
@@ -232,40 +269,40 @@ void Animator::ApplyTracks(const Clip& clip, float t) {
     const size_t n = std::min(clip.tracks.size(), bindings_.size());
     for (size_t i = 0; i < n; ++i) {
         const Track& track = clip.tracks[i];
-        const Binding& b = bindings_[i];
-        GameObject* o = b.object.Get();
+        Binding& b = bindings_[i];
+        GameObject* o = b.own ? b.own : b.object.Get();
         if (!o || track.keys.empty()) continue;
-        const bool hasTarget = b.component.Get() != nullptr;
+        const bool hasTarget = b.own || b.component.Get() != nullptr;
         Transform& tr = o->GetTransform();
         switch (track.property) {
             case TrackProperty::Sprite:
-                if (hasTarget && b.sprite) b.sprite->SetSprite(SampleStep(track, t)->sprite);
+                if (hasTarget && b.sprite) b.sprite->SetSprite(SampleStep(track, t, b.key)->sprite);
                 break;
             case TrackProperty::LocalPosition:
-                tr.SetLocalPosition(Vec3(SampleLinear(track, t)));
+                tr.SetLocalPosition(Vec3(SampleLinear(track, t, b.key)));
                 break;
             case TrackProperty::LocalRotation:
-                tr.SetLocalEulerAngles(Vec3(SampleLinear(track, t)));
+                tr.SetLocalEulerAngles(Vec3(SampleLinear(track, t, b.key)));
                 break;
             case TrackProperty::LocalScale:
-                tr.SetLocalScale(Vec3(SampleLinear(track, t)));
+                tr.SetLocalScale(Vec3(SampleLinear(track, t, b.key)));
                 break;
             case TrackProperty::Color:
                 if (hasTarget && b.color) {
-                    const Vec4 v = SampleLinear(track, t);
+                    const Vec4 v = SampleLinear(track, t, b.key);
                     b.color->SetColor({v.x, v.y, v.z, v.w});
                 }
                 break;
             case TrackProperty::Alpha:
                 if (hasTarget && b.color) {
                     Color c = b.color->GetColor();
-                    c.a = SampleLinear(track, t).x;
+                    c.a = SampleLinear(track, t, b.key).x;
                     b.color->SetColor(c);
                 }
                 break;
             case TrackProperty::Active:
                 // Switching an object runs its components' steps, which may stop this animator.
-                o->SetActive(SampleStep(track, t)->value.x != 0);
+                o->SetActive(SampleStep(track, t, b.key)->value.x != 0);
                 if (serial_ != serial) return;
                 break;
         }
@@ -306,12 +343,16 @@ bool Animator::FireEvents(const Clip& clip, double from, double to) {
     return true;
 }
 
-bool Animator::Holds(const Transition& t) const {
+bool Animator::Holds(const Transition& t) {
     if (t.to < 0) return false;
     if (t.options.hasExitTime) {
         const State* s = Current();
         const double length = s->clip ? s->clip->length : 0;
-        if (length > 0 && time_ + kTimeEpsilon < t.options.exitTime * length) return false;
+        const double exit = t.options.exitTime * length;
+        if (length > 0 && time_ + kTimeEpsilon < exit) {
+            exitGate_ = std::min(exitGate_, exit);
+            return false;
+        }
     }
     for (const Condition& c : t.conditions)
         if (!Passes(c)) return false;
@@ -350,24 +391,30 @@ bool Animator::Passes(const Condition& c) const {
     return false;
 }
 
-void Animator::TakeTransition() {
-    const Transition* chosen = nullptr;
+const Transition* Animator::FirstHolding() {
     for (const Transition& t : controller_->AnyStateTransitions()) {
         if (t.to == state_ && !t.options.canTransitionToSelf) continue;
-        if (Holds(t)) {
-            chosen = &t;
-            break;
-        }
+        if (Holds(t)) return &t;
     }
-    if (!chosen) {
-        for (const Transition& t : Current()->transitions) {
-            if (Holds(t)) {
-                chosen = &t;
-                break;
-            }
-        }
-    }
+    for (const Transition& t : Current()->transitions)
+        if (Holds(t)) return &t;
+    return nullptr;
+}
+
+void Animator::TakeTransition() {
+    const size_t any = controller_->AnyStateTransitions().size();
+    const size_t own = Current()->transitions.size();
+    // Every transition failed at the last look on a condition (unchanged since) or on an exit
+    // time the playhead has still not reached, so each would fail the same way again.
+    if (!recheck_ && any == checkedAny_ && own == checkedOwn_ && time_ + kTimeEpsilon < exitGate_)
+        return;
+    recheck_ = false;
+    checkedAny_ = any;
+    checkedOwn_ = own;
+    exitGate_ = std::numeric_limits<double>::infinity();
+    const Transition* chosen = FirstHolding();
     if (!chosen) return;
+    recheck_ = true;
     auto keep = controller_;
     for (const Condition& c : chosen->conditions)  // all indices were checked by Holds
         if (keep->Parameters()[c.paramIndex].type == ParamType::Trigger)

@@ -79,8 +79,34 @@ class Animator : public Component {
         Ref<Component> component;  // the sprite or colour target on object
         SpriteTarget* sprite = nullptr;
         ColorTarget* color = nullptr;
+        size_t key = 0;  // where the track's last sample landed (SampleStep's hint)
+        // Set when the track is on the animator's own object: it, and every component on it,
+        // lives as long as the animator, so neither handle needs looking up.
+        GameObject* own = nullptr;
+    };
+    // The bindings of the current state's tracks, by track. The first is kept in the animator
+    // itself: most clips have one track, and a step then reads no other block of memory.
+    struct Bindings {
+        size_t count = 0;
+        Binding first;
+        std::vector<Binding> rest;
+
+        size_t size() const { return count; }
+        Binding& operator[](size_t i) { return i == 0 ? first : rest[i - 1]; }
+        void clear() {
+            first = {};
+            rest.clear();
+            count = 0;
+        }
+        void resize(size_t n) {
+            clear();
+            if (n > 1) rest.resize(n - 1);
+            count = n;
+        }
     };
 
+    template <class T>
+    void Store(T& field, T value);
     Value* Param(std::string_view name, ParamType type);
     const Value* Param(std::string_view name, ParamType type) const;
     void ResetParameters();
@@ -89,22 +115,34 @@ class Animator : public Component {
     bool Leave();
     bool Enter(int state, double time);
     void Bind();
+    float LocalTime(const Clip& clip);
     void ApplyTracks(const Clip& clip, float localTime);
     bool FireEvents(const Clip& clip, double from, double to);
     void TakeTransition();
-    bool Holds(const Transition& t) const;
+    const Transition* FirstHolding();
+    bool Holds(const Transition& t);
     bool Passes(const Condition& c) const;
 
+    // What a step reads comes first and close together, so it spans few cache lines.
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<Value> values_;
-    std::vector<Binding> bindings_;
     int state_ = -1;
-    double time_ = 0;      // seconds played in the state, speed included
-    bool atStart_ = true;  // the state has not stepped yet: events at 0 are still due
     // Moves on whenever the state is left or the animator stops, so a step interrupted by a
     // callback (an event that deactivates the object, a behaviour that calls Play) stops.
     uint32_t serial_ = 0;
+    double time_ = 0;   // seconds played in the state, speed included
+    double loops_ = 0;  // whole lengths of a looping clip in time_ at the last step
+    // A look at the transitions that took none holds until something it read changes: a
+    // parameter, the state, the transition lists, or the playhead reaching the nearest exit
+    // time that held one back. Most animators play one looping state for seconds on end.
+    double exitGate_ = 0;    // the smallest exit time (in seconds) that held a transition back
+    size_t checkedAny_ = 0;  // sizes of the transition lists at the last look
+    size_t checkedOwn_ = 0;
+    bool recheck_ = true;
+    bool atStart_ = true;    // the state has not stepped yet: events at 0 are still due
+    bool callsOut_ = false;  // the bound tracks include an active flag, which runs callbacks
     int systemSlot_ = -1;
+    Bindings bindings_;
+    std::vector<Value> values_;
 };
 
 }  // namespace eng

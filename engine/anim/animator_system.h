@@ -21,10 +21,14 @@ class AnimatorSystem : public WorldSystem {
 
   private:
     void Compact();
+    static void FetchHot(const Animator& animator);
 
+    // Disabled animators leave holes, closed from the first one once they are a quarter of the
+    // list (as the world's step lists do), so the advance order never changes.
     std::vector<Animator*> entries_;
     size_t live_ = 0;
-    bool holes_ = false;
+    size_t holes_ = 0;
+    size_t firstHole_ = 0;
 };
 
 }  // namespace eng

@@ -30,6 +30,29 @@ std::vector<Keyframe>::const_iterator After(const Track& track, float time) {
                             [](float t, const Keyframe& k) { return t < k.time; });
 }
 
+// The index of the first key strictly after time, as After gives it: the hint when it is that
+// index (every key before it at or before time, the key at it after time), the next one when the
+// playhead has just passed a key, a search otherwise.
+size_t AfterFrom(const Track& track, float time, size_t& hint) {
+    const std::vector<Keyframe>& keys = track.keys;
+    const size_t n = keys.size();
+    auto fits = [&](size_t i) {
+        return i <= n && (i == 0 || keys[i - 1].time <= time) && (i == n || time < keys[i].time);
+    };
+    if (!fits(hint) && !fits(++hint)) hint = static_cast<size_t>(After(track, time) - keys.begin());
+    return hint;
+}
+
+Vec4 Blend(const Track& track, std::vector<Keyframe>::const_iterator next, float time) {
+    if (next == track.keys.begin()) return next->value;
+    if (next == track.keys.end()) return track.keys.back().value;
+    const Keyframe& a = *(next - 1);
+    const Keyframe& b = *next;
+    const float span = b.time - a.time;
+    const float u = span > 0 ? (time - a.time) / span : 1;
+    return a.value + (b.value - a.value) * u;
+}
+
 }  // namespace
 
 Clip& Clip::Add(Track track) {
@@ -95,20 +118,25 @@ float Clip::LocalTime(double t) const {
 
 Vec4 SampleLinear(const Track& track, float time) {
     if (track.keys.empty()) return Vec4(0);
-    auto next = After(track, time);
-    if (next == track.keys.begin()) return next->value;
-    if (next == track.keys.end()) return track.keys.back().value;
-    const Keyframe& a = *(next - 1);
-    const Keyframe& b = *next;
-    const float span = b.time - a.time;
-    const float u = span > 0 ? (time - a.time) / span : 1;
-    return a.value + (b.value - a.value) * u;
+    return Blend(track, After(track, time), time);
 }
 
 const Keyframe* SampleStep(const Track& track, float time) {
     if (track.keys.empty()) return nullptr;
     auto next = After(track, time);
     return next == track.keys.begin() ? &*next : &*(next - 1);
+}
+
+Vec4 SampleLinear(const Track& track, float time, size_t& hint) {
+    if (track.keys.empty()) return Vec4(0);
+    const size_t next = AfterFrom(track, time, hint);
+    return Blend(track, track.keys.begin() + static_cast<std::ptrdiff_t>(next), time);
+}
+
+const Keyframe* SampleStep(const Track& track, float time, size_t& hint) {
+    if (track.keys.empty()) return nullptr;
+    const size_t next = AfterFrom(track, time, hint);
+    return &track.keys[next == 0 ? 0 : next - 1];
 }
 
 }  // namespace eng

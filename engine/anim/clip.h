@@ -82,6 +82,11 @@ struct Clip {
 // The blended value of a number track, and the key in force for a stepped one.
 Vec4 SampleLinear(const Track& track, float time);
 const Keyframe* SampleStep(const Track& track, float time);
+// The same answers, starting from where the last sample of this track landed: `hint` is the
+// index of the first key after the time, kept between calls by the caller. A playhead moves a
+// little each frame, so the key it needs is almost always the one it had or the next.
+Vec4 SampleLinear(const Track& track, float time, size_t& hint);
+const Keyframe* SampleStep(const Track& track, float time, size_t& hint);
 
 namespace detail {
 template <class M>

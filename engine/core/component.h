@@ -24,6 +24,7 @@ class Collider2D;
 struct ComponentHooks {
     const char* typeName = "";
     uint32_t typeId = 0;  // a small number per component type, from 1; 0: none
+    uint32_t size = 0;    // of the whole component, so a step walk can fetch it ahead
     void (*awake)(Component*) = nullptr;
     void (*onEnable)(Component*) = nullptr;
     void (*onDisable)(Component*) = nullptr;
@@ -145,6 +146,7 @@ const ComponentHooks* HooksFor() {
         ComponentHooks h;
         h.typeName = typeid(T).name();
         h.typeId = detail::NextComponentTypeId();
+        h.size = static_cast<uint32_t>(sizeof(T));
         if constexpr (requires(T & t) { t.Awake(); })
             h.awake = [](Component* c) { static_cast<T*>(c)->T::Awake(); };
         if constexpr (requires(T & t) { t.OnEnable(); })

@@ -203,31 +203,69 @@ void World::AddToStep(Step step, Component* c, void (*call)(Component*)) {
 void World::RemoveFromStep(Step step, Component* c) {
     StepList& list = stepLists_[static_cast<int>(step)];
     int& slot = c->stepSlot_[static_cast<int>(step)];
-    list.entries[slot].component = nullptr;
+    const auto at = static_cast<size_t>(slot);
+    list.entries[at].component = nullptr;
     slot = -1;
     --list.live;
-    list.holes = true;
+    if (list.holes == 0 || at < list.firstHole) list.firstHole = at;
+    ++list.holes;
+}
+
+bool World::WorthCompacting(const StepList& list) {
+    // A quarter of holes: the walk pays at most a third more tests, and each entry is moved
+    // about once per three removals behind it.
+    return list.holes > 0 && list.holes * 4 >= list.entries.size();
 }
 
 void World::Compact(StepList& list, Step step) {
-    size_t out = 0;
-    for (size_t i = 0; i < list.entries.size(); ++i) {
+    size_t out = list.firstHole;
+    for (size_t i = list.firstHole; i < list.entries.size(); ++i) {
         StepEntry e = list.entries[i];
         if (!e.component) continue;
         e.component->stepSlot_[static_cast<int>(step)] = static_cast<int>(out);
         list.entries[out++] = e;
     }
     list.entries.resize(out);
-    list.holes = false;
+    list.holes = 0;
+    list.firstHole = 0;
+}
+
+namespace {
+
+void FetchBytes(const void* at, size_t size) {
+    const char* bytes = static_cast<const char*>(at);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+// Components of one step lie all over the heap, and a short Update spent most of its time
+// waiting for its component and then its object to come in from memory. The walk fetches the
+// component's first line a few entries ahead, and once that is in, the rest of it and its
+// object. Only fetches: an entry still listed is a live component (components are freed only
+// at the end of the frame), and nothing read here changes what any call does.
+constexpr size_t kFetchComponent = 8;
+constexpr size_t kFetchObject = 4;
+
+}  // namespace
+
+void World::FetchAhead(const std::vector<StepEntry>& entries, size_t i, size_t n) {
+    if (i + kFetchComponent < n)
+        if (const Component* c = entries[i + kFetchComponent].component) __builtin_prefetch(c);
+    if (i + kFetchObject < n)
+        if (const Component* c = entries[i + kFetchObject].component) {
+            FetchBytes(c, c->Hooks().size);
+            FetchBytes(c->GetGameObject(), sizeof(GameObject));
+        }
 }
 
 void World::RunStep(Step step) {
     StepList& list = stepLists_[static_cast<int>(step)];
-    if (list.holes && list.iterating == 0) Compact(list, step);
+    if (list.iterating == 0 && WorthCompacting(list)) Compact(list, step);
     ++list.iterating;
     // Components added during the walk sit past n and wait for the next phase.
     const size_t n = list.entries.size();
     for (size_t i = 0; i < n; ++i) {
+        FetchAhead(list.entries, i, n);
         const StepEntry e = list.entries[i];
         if (e.component) e.call(e.component);
     }

@@ -88,11 +88,16 @@ class World {
         Component* component;
         void (*call)(Component*);
     };
+    // Leaving a step leaves a hole (the slot is known, so leaving is O(1)). Holes are closed
+    // only once they are a fair share of the list, from the first one on: closing them every
+    // frame would touch every component behind the first hole each time a bullet goes back to
+    // its pool. Walking past a hole costs one test; the order of the live entries never changes.
     struct StepList {
         std::vector<StepEntry> entries;
         size_t live = 0;
+        size_t holes = 0;
+        size_t firstHole = 0;  // no hole before this index
         int iterating = 0;
-        bool holes = false;
     };
     struct DelayedCall {
         Ref<Component> owner;
@@ -113,6 +118,8 @@ class World {
     void DestroyNow(GameObject* object);
     void TearDownScene();
     void Compact(StepList& list, Step step);
+    static bool WorthCompacting(const StepList& list);
+    static void FetchAhead(const std::vector<StepEntry>& entries, size_t i, size_t n);
     void AddRoot(GameObject* o);
     void RemoveRoot(GameObject* o);
     void CompactRoots() const;

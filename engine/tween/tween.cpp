@@ -135,11 +135,27 @@ int Tween::Count(const GameObject* object) {
 
 // ---- the system ------------------------------------------------------------------------------
 
+TweenState* TweenSystem::Running(const GameObject& target, TweenKind kind) const {
+    const uint32_t slot = target.HandleIndex();
+    if (slot >= latest_.size()) return nullptr;
+    TweenState* t = latest_[slot][static_cast<size_t>(kind)];
+    // The state may have ended, or been reused for another kind or object since.
+    if (!t || t->id == 0 || t->kind != kind || !t->target.Refers(&target)) return nullptr;
+    return t;
+}
+
+TweenState*& TweenSystem::Latest(const GameObject& target, TweenKind kind) {
+    const uint32_t slot = target.HandleIndex();
+    // As large as the handle table: it grows only when objects are made, never in a frame
+    // that only starts tweens on objects that exist.
+    if (slot >= latest_.size())
+        latest_.resize(std::max<size_t>(detail::g_handleSlotCount, slot + 1), {});
+    return latest_[slot][static_cast<size_t>(kind)];
+}
+
 TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
     const TweenKind kind = KindOf(op);
-    // By handle, not by resolving each tween's target: every fade and knock-back starts here.
-    for (auto& t : tweens_)
-        if (t->id != 0 && t->kind == kind && t->target.Refers(&target)) End(*t);
+    if (TweenState* running = Running(target, kind)) End(*running);
 
     std::unique_ptr<TweenState> owned;
     if (spare_.empty()) {
@@ -159,6 +175,8 @@ TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
     t.op = op;
     t.kind = kind;
     t.target = &target;
+    t.fetchObject = &target;
+    t.fetchSlot = target.HandleIndex();
     t.ease = kind == TweenKind::Value ? EaseType::Linear : EaseType::OutExpo;
     t.delay = 0;
     t.duration = 1;
@@ -172,6 +190,7 @@ TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
     t.from = t.to = Vec3(0);
     t.lastFraction = 0;
     tweens_.push_back(std::move(owned));
+    Latest(target, kind) = &t;
     return t;
 }
 
@@ -185,15 +204,27 @@ namespace {
 bool TargetIs(const Ref<GameObject>& ref, const GameObject* target) {
     return target ? ref.Refers(target) : ref == nullptr;
 }
+
+constexpr TweenKind kKinds[] = {TweenKind::Move, TweenKind::Scale, TweenKind::Value};
 }  // namespace
 
 void TweenSystem::Stop(const GameObject* target) {
+    if (target) {
+        for (TweenKind kind : kKinds)
+            if (TweenState* t = Running(*target, kind)) End(*t);
+        return;
+    }
     for (auto& t : tweens_)
         if (t->id != 0 && TargetIs(t->target, target)) End(*t);
 }
 
 int TweenSystem::Count(const GameObject* target) const {
     int n = 0;
+    if (target) {
+        for (TweenKind kind : kKinds)
+            if (Running(*target, kind)) ++n;
+        return n;
+    }
     for (const auto& t : tweens_)
         if (t->id != 0 && TargetIs(t->target, target)) ++n;
     return n;
@@ -206,12 +237,38 @@ size_t TweenSystem::Live() const {
     return n;
 }
 
+namespace {
+
+void FetchBytes(const void* at, size_t size) {
+    const char* bytes = static_cast<const char*>(at);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace
+
+// A step is short, and most of its time went to waiting for the tween's state, its target's
+// handle slot and the target object to come in from memory. The state is fetched a few steps
+// ahead, and once it should be in, the slot and the object it names. Only fetches: nothing
+// read here changes what any step does.
+void TweenSystem::FetchAhead(size_t i, size_t n) const {
+    constexpr size_t kState = 8, kTarget = 4;
+    if (i + kState < n) FetchBytes(tweens_[i + kState].get(), sizeof(TweenState));
+    if (i + kTarget < n) {
+        const TweenState& t = *tweens_[i + kTarget];
+        if (t.fetchSlot < detail::g_handleSlotCount)
+            __builtin_prefetch(&detail::g_handleSlots[t.fetchSlot]);
+        FetchBytes(t.fetchObject, sizeof(GameObject));
+    }
+}
+
 void TweenSystem::AfterUpdate(float dt) {
     if (ended_) Sweep();
     stepping_ = true;
     // Tweens started by callbacks sit past n and wait for the next frame.
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
+        FetchAhead(i, n);
         TweenState& t = *tweens_[i];
         if (t.id == 0) continue;
         GameObject* target = t.target.Get();

@@ -1,6 +1,7 @@
 #pragma once
 // The world system that runs tweens (see tween.h for the rules). Game code uses the Tween
 // functions; this header is for the engine and tests.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct TweenState {
     Op op = Op::Value;
     TweenKind kind = TweenKind::Value;
     Ref<GameObject> target;
+    // Where the target was when the tween started, only for fetching it ahead of the step:
+    // never read through, since the object may be gone (the step goes by target).
+    const GameObject* fetchObject = nullptr;
+    uint32_t fetchSlot = 0;  // the target's handle slot
     EaseType ease = EaseType::Linear;
     float delay = 0;
     float duration = 1;
@@ -53,11 +58,20 @@ class TweenSystem : public WorldSystem {
     float Apply(TweenState& tween, GameObject& target, float eased);
     void End(TweenState& tween);
     void Sweep();
+    void FetchAhead(size_t i, size_t n) const;
+    // The running tween of a kind on the target, or nullptr.
+    TweenState* Running(const GameObject& target, TweenKind kind) const;
+    TweenState*& Latest(const GameObject& target, TweenKind kind);
 
     // Heap states keep their address while callbacks start more tweens; ended ones are kept in
     // spare_ for reuse, so a steady game allocates no tween state.
     std::vector<std::unique_ptr<TweenState>> tweens_;
     std::vector<std::unique_ptr<TweenState>> spare_;
+    // The latest tween started of each kind on each object, by the object's handle slot. A
+    // start ends the running tween of its kind on its object, so at most one of each runs, and
+    // it is this latest one whenever that is still running on the same object: a start, stop
+    // or count looks at three entries instead of every tween.
+    std::vector<std::array<TweenState*, 3>> latest_;
     uint64_t nextId_ = 1;
     bool stepping_ = false;
     bool ended_ = false;  // some entry of tweens_ has ended and waits for Sweep

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,200 @@ TEST_F(AnimatorTest, ConditionsCompareEachParameterType) {
         c.set(*anim);
         Frame();
         EXPECT_EQ(anim->IsInState("B"), c.moves) << c.label;
+    }
+}
+
+// ---- shortcuts give the same bits as the general path ---------------------------------------
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+// Keys with repeated times, samples before, on, between and after them, in order and at random.
+TEST(ClipSampling, FromTheLastHitMatchesASearch) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> keyCount(1, 6), coin(0, 3);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::pair<float, eng::Vec3>> keys;
+        float at = unit(rng) - 0.5f;
+        for (int k = keyCount(rng); k > 0; --k) {
+            if (coin(rng) != 0) at += unit(rng) * 0.3f;  // else the same time again
+            keys.emplace_back(at, eng::Vec3(unit(rng), unit(rng), unit(rng)));
+        }
+        Clip clip("c");
+        clip.PositionKeys("", keys);
+        const eng::Track& track = clip.tracks[0];
+        size_t stepHint = 0, linearHint = 0;
+        float t = -1;
+        for (int i = 0; i < 100; ++i) {
+            switch (coin(rng)) {
+                case 0:
+                    t = unit(rng) * 3 - 1;
+                    break;  // a jump
+                case 1:
+                    t = track.keys[static_cast<size_t>(i) % track.keys.size()].time;
+                    break;
+                default:
+                    t += unit(rng) * 0.05f;
+                    break;  // a frame on
+            }
+            EXPECT_EQ(eng::SampleStep(track, t, stepHint), eng::SampleStep(track, t)) << t;
+            const eng::Vec4 fast = eng::SampleLinear(track, t, linearHint);
+            const eng::Vec4 general = eng::SampleLinear(track, t);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_TRUE(SameBits(fast[c], general[c])) << t;
+        }
+    }
+}
+
+// A looping clip's playhead is wrapped with the lengths counted so far instead of fmod; the
+// pose must be the one fmod's time gives, bit for bit, through short and long frames.
+TEST_F(AnimatorTest, LoopingPlayheadMatchesTheClipsOwnLocalTime) {
+    struct Case {
+        float length;
+        float speed;
+    };
+    for (const Case c : {Case{0.4f, 1}, Case{1.0f / 12, 1.7f}, Case{0.7f, 0.3f}, Case{3, 2}}) {
+        auto clip = std::make_shared<Clip>("Loop", c.length, true);
+        clip->PositionKeys("",
+                           {{0, {0, 0, 0}}, {c.length * 0.3f, {1, 2, 3}}, {c.length, {5, 0, 1}}});
+        auto ctrl = std::make_shared<AnimatorController>();
+        ctrl->AddState("Loop", clip, c.speed);
+        eng::GameObject* o = world.CreateObject("looper");
+        auto* anim = o->AddComponent<eng::Animator>(ctrl);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> dt(0, 0.34f);
+        double played = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const float step = i % 50 == 0 ? 0 : dt(rng);
+            world.Frame(step);
+            played += static_cast<double>(eng::Time::DeltaTime()) * c.speed;
+            const eng::Vec3 expected(eng::SampleLinear(clip->tracks[0], clip->LocalTime(played)));
+            const eng::Vec3 shown = o->GetTransform().LocalPosition();
+            for (int k = 0; k < 3; ++k)
+                ASSERT_TRUE(SameBits(shown[k], expected[k])) << c.length << " frame " << i;
+        }
+        EXPECT_TRUE(anim->IsInState("Loop"));
+        eng::Destroy(o);
+        Frame();
+    }
+}
+
+// Two animators get the same parameter changes and frames; one also has a parameter no
+// transition reads set to a new value every frame, which makes it look at every transition
+// every step. Skipping the looks that could not have changed anything must not show.
+TEST_F(AnimatorTest, SkippedTransitionChecksChangeNothing) {
+    auto walk = std::make_shared<Clip>("Walk", 0.4f, true);
+    walk->PositionKeys("", {{0, {0, 0, 0}}, {0.4f, {1, 0, 0}}});
+    auto close = std::make_shared<Clip>("Close", 0.3f, true);
+    close->PositionKeys("", {{0, {0, 1, 0}}, {0.3f, {0, 2, 0}}});
+    auto once = std::make_shared<Clip>("Once", 0.5f);
+    once->PositionKeys("", {{0, {0, 0, 3}}, {0.5f, {0, 0, 4}}});
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddTrigger("Go").AddBool("Close").AddInt("Die").AddFloat("Speed").AddFloat("Noise");
+    ctrl->AddState("Walk", walk)
+        .AddState("Close", close, 1.5f)
+        .AddState("Once", once)
+        .AddState("Empty", nullptr)
+        .AddAnyStateTransition("Once", {Condition::IntEquals("Die", 1)})
+        .AddTransition("Walk", "Close", {Condition::Bool("Close", true)})
+        .AddTransition("Walk", "Walk", {Condition::Trigger("Go")})
+        .AddTransition("Close", "Walk", {Condition::Bool("Close", false)})
+        .AddTransition("Close", "Once", {Condition::Trigger("Go")}, {.hasExitTime = true})
+        .AddTransition("Close", "Empty", {Condition::Trigger("Go")})
+        .AddTransition("Once", "Close", {Condition::FloatGreater("Speed", 0.5f)},
+                       {.hasExitTime = true, .exitTime = 0.5f})
+        .AddTransition("Once", "Walk", {Condition::IntNotEquals("Die", 1)}, {.hasExitTime = true})
+        .AddTransition("Empty", "Walk", {}, {.hasExitTime = true});
+    eng::GameObject* lazyObject = world.CreateObject("lazy");
+    eng::GameObject* eagerObject = world.CreateObject("eager");
+    auto* lazy = lazyObject->AddComponent<eng::Animator>(ctrl);
+    auto* eager = eagerObject->AddComponent<eng::Animator>(ctrl);
+
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> op(0, 9), die(0, 2);
+    std::uniform_real_distribution<float> dt(0, 0.1f);
+    int moves = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const int o = op(rng), d = die(rng);
+        const bool flag = o % 2 == 0;
+        for (eng::Animator* a : {lazy, eager}) {
+            switch (o) {
+                case 0:
+                    a->SetTrigger("Go");
+                    break;
+                case 1:
+                    a->ResetTrigger("Go");
+                    break;
+                case 2:
+                case 3:
+                    a->SetBool("Close", flag);
+                    break;
+                case 4:
+                    a->SetInteger("Die", d);
+                    break;
+                case 5:
+                    a->SetFloat("Speed", flag ? 0.7f : 0.2f);
+                    break;
+                case 6:
+                    if (i % 7 == 0) a->Play("Once", 0.4f);
+                    break;
+                default:
+                    break;  // frames with nothing set
+            }
+        }
+        // The lazy one is told nothing new: only the eager one sees the noise change.
+        eager->SetFloat("Noise", static_cast<float>(i) + 0.5f);
+        const std::string before = lazy->CurrentStateName();
+        world.Frame(i % 97 == 0 ? 0.0f : dt(rng));
+        ASSERT_EQ(lazy->CurrentStateName(), eager->CurrentStateName()) << "frame " << i;
+        ASSERT_TRUE(SameBits(lazy->NormalizedTime(), eager->NormalizedTime())) << "frame " << i;
+        ASSERT_EQ(lazyObject->GetTransform().LocalPosition(),
+                  eagerObject->GetTransform().LocalPosition());
+        if (lazy->CurrentStateName() != before) ++moves;
+    }
+    EXPECT_GT(moves, 500) << "the run went through many transitions";
+}
+
+// ---- the animation phase keeps its order -----------------------------------------------------
+
+std::vector<std::string> g_shown;
+
+struct LoggingTarget : eng::Component, eng::SpriteTarget {
+    void SetSprite(const eng::Sprite*) override { g_shown.push_back(GetGameObject()->Name()); }
+};
+
+// Animators switched off and on at random leave holes that are closed only now and then; the
+// animators must still step in the order they were last switched on.
+TEST_F(AnimatorTest, AnimatorsStepInTheOrderTheyWereSwitchedOn) {
+    auto clip = std::make_shared<Clip>("Show", 1.0f, true);
+    clip->SpriteKeys("", {{0, SpriteA()}});
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddState("Show", clip);
+    std::vector<eng::GameObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        eng::GameObject* o = world.CreateObject("o" + std::to_string(i));
+        o->AddComponent<LoggingTarget>();
+        o->AddComponent<eng::Animator>(ctrl);
+        objects.push_back(o);
+    }
+    std::vector<std::string> order;  // the expected order of the live ones
+    for (eng::GameObject* o : objects)
+        order.push_back(o->Name());
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<size_t> pick(0, objects.size() - 1);
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int k = frame % 9; k > 0; --k) {
+            eng::GameObject* o = objects[pick(rng)];
+            const bool on = !o->ActiveSelf();
+            o->SetActive(on);
+            std::erase(order, o->Name());
+            if (on) order.push_back(o->Name());
+        }
+        g_shown.clear();
+        Frame();
+        ASSERT_EQ(g_shown, order) << "frame " << frame;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,46 @@ TEST_F(Lifecycle, DisabledComponentsAndInactiveObjectsGetNoSteps) {
     Frame();
     EXPECT_EQ(g_events,
               (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+std::vector<int> g_ticks;
+
+struct Ticker : eng::Component {
+    int id = 0;
+    void Update() { g_ticks.push_back(id); }
+};
+
+// Components switched off and on at random leave holes in the step list that are closed only
+// now and then; the Updates must still run in the order the components were last switched on.
+TEST_F(Lifecycle, UpdatesKeepTheOrderComponentsWereSwitchedOnThroughManyHoles) {
+    std::vector<Ticker*> tickers;
+    std::vector<int> order;  // the expected order of the live ones
+    for (int i = 0; i < 60; ++i) {
+        auto* t = world.CreateObject("t")->AddComponent<Ticker>();
+        t->id = i;
+        tickers.push_back(t);
+        order.push_back(i);
+    }
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<size_t> pick(0, tickers.size() - 1);
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int k = frame % 13; k > 0; --k) {
+            Ticker* t = tickers[pick(rng)];
+            const bool on = !t->IsActiveAndEnabled();
+            if (k % 2 == 0) {
+                t->GetGameObject()->SetActive(on);
+                t->SetEnabled(true);
+            } else {
+                t->GetGameObject()->SetActive(true);
+                t->SetEnabled(on);
+            }
+            std::erase(order, t->id);
+            if (on) order.push_back(t->id);
+        }
+        g_ticks.clear();
+        Frame();
+        ASSERT_EQ(g_ticks, order) << "frame " << frame;
+    }
 }
 
 struct Delayed : eng::Component {

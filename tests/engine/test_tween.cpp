@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -208,6 +210,89 @@ TEST_F(TweenTest, ZeroDurationLandsInTheFrameItStarts) {
     Frame();
     EXPECT_EQ(snapper->completedInFrame, static_cast<int>(eng::Time::FrameCount()));
     EXPECT_FLOAT_EQ(obj->GetTransform().Position().x, -2.15f);
+}
+
+// Starts, stops and destroys at random on a few objects: each object's count, and which
+// tweens still update, follow the replace rule.
+TEST_F(TweenTest, RandomStartsStopsAndDestroysFollowTheReplaceRule) {
+    constexpr int kObjects = 6;
+    std::vector<eng::GameObject*> objects;
+    for (int i = 0; i < kObjects; ++i)
+        objects.push_back(world.CreateObject("t" + std::to_string(i)));
+    // The tween of each kind expected to run on each object (0: none), and the frame each
+    // tween last updated in.
+    std::vector<std::array<int, 3>> running(kObjects, {0, 0, 0});
+    std::vector<int> updatedIn(1, -1);
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> op(0, 9), which(0, kObjects - 1), kind(0, 2);
+    for (int frame = 0; frame < 400; ++frame) {
+        std::vector<int> doomed;
+        for (int k = 0; k < 4; ++k) {
+            const int o = which(rng), what = op(rng);
+            eng::GameObject* target = objects[static_cast<size_t>(o)];
+            if (target->IsDestroyPending()) continue;
+            if (what == 0) {
+                Tween::Stop(target);
+                running[static_cast<size_t>(o)] = {0, 0, 0};
+            } else if (what == 1) {
+                eng::Destroy(target);  // its tweens go with it; a new object takes its place
+                running[static_cast<size_t>(o)] = {0, 0, 0};
+                doomed.push_back(o);
+            } else {
+                const int id = static_cast<int>(updatedIn.size());
+                updatedIn.push_back(-1);
+                auto mark = [&updatedIn, id, &frame](float) {
+                    updatedIn[static_cast<size_t>(id)] = frame;
+                };
+                const int kd = kind(rng);
+                if (kd == 0) Tween::MoveTo(target, Vec3(1, 2, 3)).Duration(100).OnUpdate(mark);
+                if (kd == 1) Tween::ScaleTo(target, Vec3(2)).Duration(100).OnUpdate(mark);
+                if (kd == 2) Tween::Value(target, 0, 1, mark).Duration(100);
+                running[static_cast<size_t>(o)][static_cast<size_t>(kd)] = id;
+            }
+            for (int i = 0; i < kObjects; ++i) {
+                int expected = 0;
+                for (int id : running[static_cast<size_t>(i)])
+                    expected += id != 0;
+                if (!objects[static_cast<size_t>(i)]->IsDestroyPending()) {
+                    ASSERT_EQ(Tween::Count(objects[static_cast<size_t>(i)]), expected);
+                }
+            }
+        }
+        Frame();
+        for (size_t id = 1; id < updatedIn.size(); ++id) {
+            bool live = false;
+            for (const auto& kinds : running)
+                for (int r : kinds)
+                    live = live || r == static_cast<int>(id);
+            ASSERT_EQ(updatedIn[id] == frame, live) << "tween " << id << " in frame " << frame;
+        }
+        for (int o : doomed)
+            objects[static_cast<size_t>(o)] = world.CreateObject("again");
+    }
+}
+
+struct StartThenDestroy : eng::Component {
+    void LateUpdate() {
+        Tween::MoveTo(GetGameObject(), Vec3(1, 0, 0));
+        eng::Destroy(GetGameObject());
+    }
+};
+
+// A tween started after the tween phase on an object destroyed that frame is still listed
+// when a new object takes the old one's handle slot; it is none of the new object's.
+TEST_F(TweenTest, AnObjectInADestroyedOnesHandleSlotHasNoneOfItsTweens) {
+    eng::GameObject* doomed = world.CreateObject("doomed");
+    doomed->AddComponent<StartThenDestroy>();
+    const uint32_t slot = doomed->HandleIndex();
+    Frame();
+    eng::GameObject* again = world.CreateObject("again");
+    ASSERT_EQ(again->HandleIndex(), slot) << "the freed slot is the next one handed out";
+    EXPECT_EQ(Tween::Count(again), 0);
+    Tween::MoveTo(again, Vec3(2, 0, 0)).Duration(0.5f);
+    EXPECT_EQ(Tween::Count(again), 1);
+    Frame(31);
+    EXPECT_EQ(again->GetTransform().Position(), Vec3(2, 0, 0));
 }
 
 TEST(Ease, EveryCurveRunsFromZeroToOne) {
