@@ -23,13 +23,18 @@ uint64_t SortKey(int layer, int order, float height) {
 }
 
 // Whether a quad, by its corners in clip space, lies wholly on the far side of one edge of the
-// view. A corner that is NaN keeps the quad, as it always did.
+// view. A corner that is NaN keeps the quad, as it always did. The edges are tested without
+// short cuts: whether a sprite of a crowded field is on the screen is a coin toss to the branch
+// predictor, and sixteen compares cost less than a mispredicted jump.
 bool OutsideView(const glm::vec2 (&c)[4]) {
-    auto all = [&c](auto&& test) { return test(c[0]) && test(c[1]) && test(c[2]) && test(c[3]); };
-    return all([](glm::vec2 p) { return p.x < -1.0f; }) ||
-           all([](glm::vec2 p) { return p.x > 1.0f; }) ||
-           all([](glm::vec2 p) { return p.y < -1.0f; }) ||
-           all([](glm::vec2 p) { return p.y > 1.0f; });
+    int left = 1, right = 1, below = 1, above = 1;
+    for (const glm::vec2& p : c) {
+        left &= p.x < -1.0f;
+        right &= p.x > 1.0f;
+        below &= p.y < -1.0f;
+        above &= p.y > 1.0f;
+    }
+    return (left | right | below | above) != 0;
 }
 
 }  // namespace
@@ -81,11 +86,16 @@ const AtlasRegion* Renderer::RegionOf(const Sprite& sprite) {
 
 void Renderer::DrawSprite(const SpriteDraw& draw) {
     if (draw.sprite == nullptr) return;
-    const glm::mat4& m = draw.transform;
+    DrawSprite(*draw.sprite, draw.transform, draw.color, draw.flipX, draw.sortingLayer,
+               draw.orderInLayer, draw.blend);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const glm::mat4& m, const Color& color, bool flipX,
+                          int sortingLayer, int orderInLayer, BlendMode blend) {
     // Seen from straight above: local x and y land on world (x, z) through these columns.
     glm::mat2 axes(m[0][0], m[0][2], m[1][0], m[1][2]);
-    PushSprite(*draw.sprite, axes, glm::vec2(m[3][0], m[3][2]), m[3][1], draw.color, draw.flipX,
-               draw.sortingLayer, draw.orderInLayer, draw.blend);
+    PushSprite(sprite, axes, glm::vec2(m[3][0], m[3][2]), m[3][1], color, flipX, sortingLayer,
+               orderInLayer, blend);
 }
 
 void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle,

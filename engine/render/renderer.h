@@ -113,6 +113,10 @@ class Renderer {
     void SetClearColor(const Color& color) { clearColor_ = color; }
 
     void DrawSprite(const SpriteDraw& draw);
+    // The same drawing from the fields themselves, for callers that keep them elsewhere (the
+    // scene's sprite renderers): no SpriteDraw is filled and copied per sprite.
+    void DrawSprite(const Sprite& sprite, const glm::mat4& transform, const Color& color,
+                    bool flipX, int sortingLayer, int orderInLayer, BlendMode blend);
     // A sprite lying flat on the ground at `position`, turned by `angle` degrees about the
     // up axis (as Euler(90, angle, 0) would) and scaled: the cheap path for particles.
     void DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle, glm::vec2 scale,
