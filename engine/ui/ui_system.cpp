@@ -23,6 +23,36 @@ UiSystem& SystemOf(const Component& c) {
     return c.GetGameObject()->GetWorld().System<UiSystem>();
 }
 
+// What a component is to the walks, as bits. A walk asks it of every component of every widget
+// each frame; the answer is asked of ComponentCast once per component type and then read from a
+// table by the type's id, one read instead of a cast per question.
+enum UiKind : uint8_t {
+    kCanvas = 1,
+    kRectTransform = 2,
+    kCanvasGroup = 4,
+    kSelectable = 8,
+    kGraphic = 16,
+    kClassified = 128,
+};
+
+uint8_t KindOf(const Component& c) {
+    static std::vector<uint8_t> kinds;
+    const uint32_t id = c.Hooks().typeId;
+    if (id < kinds.size() && kinds[id] != 0) return kinds[id];
+    auto bit = [](bool is, UiKind kind) { return is ? static_cast<unsigned>(kind) : 0u; };
+    const auto kind =
+        static_cast<uint8_t>(kClassified | bit(ComponentCast<Canvas>(&c) != nullptr, kCanvas) |
+                             bit(ComponentCast<RectTransform>(&c) != nullptr, kRectTransform) |
+                             bit(ComponentCast<CanvasGroup>(&c) != nullptr, kCanvasGroup) |
+                             bit(ComponentCast<Selectable>(&c) != nullptr, kSelectable) |
+                             bit(ComponentCast<Graphic>(&c) != nullptr, kGraphic));
+    if (id != 0) {  // a type without an id is asked every time, as ComponentCast does
+        if (id >= kinds.size()) kinds.resize(id + 1, 0);
+        kinds[id] = kind;
+    }
+    return kind;
+}
+
 }  // namespace
 
 void Canvas::OnEnable() {
@@ -88,7 +118,7 @@ void UiSystem::Walk(Fn&& fn) const {
     std::vector<Canvas*> spill;
     for (Canvas* canvas : Ordered(local, spill)) {
         GameObject* root = canvas->GetGameObject();
-        WalkObject(root, Visit{root, {0, 0, size.x, size.y}, 1.0f, true, true}, fn);
+        WalkObject(root, Visit{root, {0, 0, size.x, size.y}, 1.0f, true, true, 0}, fn);
     }
 }
 
@@ -97,30 +127,47 @@ void UiSystem::WalkObject(GameObject* object, Visit parent, Fn& fn) const {
     if (!object->ActiveInHierarchy()) return;
     Visit here = parent;
     here.object = object;
-    if (object->GetComponent<Canvas>() == nullptr)
-        if (auto* rt = object->GetComponent<RectTransform>()) here.rect = rt->Resolve(parent.rect);
-    if (auto* group = object->GetComponent<CanvasGroup>()) {
-        here.alpha *= group->alpha;
-        here.interactable = here.interactable && group->interactable;
-        here.blocksRaycasts = here.blocksRaycasts && group->blocksRaycasts;
+    here.kinds = 0;
+    // One look at each component finds the first rectangle and group; a canvas keeps the
+    // rectangle it was given.
+    const Component* rect = nullptr;
+    const Component* group = nullptr;
+    for (const auto& c : object->Components()) {
+        const uint8_t kind = KindOf(*c);
+        here.kinds |= kind;
+        if ((kind & kRectTransform) && rect == nullptr) rect = c.get();
+        if ((kind & kCanvasGroup) && group == nullptr) group = c.get();
+    }
+    if (!(here.kinds & kCanvas) && rect)
+        here.rect = ComponentCast<RectTransform>(rect)->Resolve(parent.rect);
+    if (group) {
+        const auto* g = ComponentCast<CanvasGroup>(group);
+        here.alpha *= g->alpha;
+        here.interactable = here.interactable && g->interactable;
+        here.blocksRaycasts = here.blocksRaycasts && g->blocksRaycasts;
     }
     fn(here);
     for (GameObject* child : object->Children())
-        WalkObject(child, here, fn);
+        if (child->ActiveInHierarchy()) WalkObject(child, here, fn);
 }
 
 void UiSystem::DrawUi(Renderer& renderer) {
     if (canvases_.empty()) return;
     Walk([&](const Visit& v) {
-        for (const auto& c : v.object->Components()) {
-            if (auto* s = ComponentCast<Selectable>(c.get())) {
+        if (v.kinds & kSelectable) {
+            for (const auto& c : v.object->Components()) {
+                if (!(KindOf(*c) & kSelectable)) continue;
+                auto* s = ComponentCast<Selectable>(c.get());
                 s->groupsAllow_ = v.interactable;
                 s->ApplyLook();
             }
         }
-        for (const auto& c : v.object->Components()) {
-            auto* g = ComponentCast<const Graphic>(c.get());
-            if (g && g->Enabled()) g->DrawUi(renderer, v.rect, v.alpha);
+        if (v.kinds & kGraphic) {
+            for (const auto& c : v.object->Components()) {
+                if (!(KindOf(*c) & kGraphic)) continue;
+                auto* g = ComponentCast<const Graphic>(c.get());
+                if (g->Enabled()) g->DrawUi(renderer, v.rect, v.alpha);
+            }
         }
     });
 }
@@ -129,10 +176,11 @@ Graphic* UiSystem::GraphicAt(Vec2 pixel) const {
     Vec2 point = PixelToCanvas(pixel);
     Graphic* top = nullptr;
     Walk([&](const Visit& v) {
-        if (!v.blocksRaycasts || !Contains(v.rect, point)) return;
+        if (!v.blocksRaycasts || !(v.kinds & kGraphic) || !Contains(v.rect, point)) return;
         for (const auto& c : v.object->Components()) {
+            if (!(KindOf(*c) & kGraphic)) continue;
             auto* g = ComponentCast<Graphic>(c.get());
-            if (g && g->Enabled() && g->raycastTarget) top = g;
+            if (g->Enabled() && g->raycastTarget) top = g;
         }
     });
     return top;
