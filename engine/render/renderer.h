@@ -194,10 +194,11 @@ class Renderer {
 
     struct CachedRegion {
         const Image* image = nullptr;
+        uint32_t imageId = 0;
         const AtlasRegion* region = nullptr;
     };
-    static constexpr size_t kRegionCacheSize = 64;
-    std::array<CachedRegion, kRegionCacheSize> regionCache_{};
+    static constexpr int kRegionCacheBits = 8;
+    std::array<CachedRegion, size_t{1} << kRegionCacheBits> regionCache_{};
 };
 
 }  // namespace eng

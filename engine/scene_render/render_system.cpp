@@ -51,7 +51,7 @@ void RenderSystem::RemoveEffect(const WorldEffect* effect) {
 // The sprites are scattered over the heap with their objects, and most of the loop's time went
 // to waiting for each one's fields and world matrix; asking for them a few sprites early lets
 // those waits overlap.
-void RenderSystem::DrawSprites() {
+void RenderSystem::SubmitSprites() {
     const SpriteSlot* slots = sprites_.data();
     const size_t n = sprites_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -77,7 +77,7 @@ void RenderSystem::Draw() {
     renderer_.SetClearColor(camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f});
     renderer_.BeginFrame(viewport, camera ? camera->View() : CameraView{});
 
-    DrawSprites();
+    SubmitSprites();
     for (const WorldEffect* e : effects_)
         e->DrawEffect(renderer_);
 

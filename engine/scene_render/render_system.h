@@ -51,7 +51,7 @@ class RenderSystem : public WorldSystem {
         SpriteRenderer* renderer;
         const Transform* transform;
     };
-    void DrawSprites();
+    void SubmitSprites();
 
     World& world_;
     Renderer renderer_;
