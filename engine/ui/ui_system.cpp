@@ -35,10 +35,9 @@ enum UiKind : uint8_t {
     kClassified = 128,
 };
 
-uint8_t KindOf(const Component& c) {
-    static std::vector<uint8_t> kinds;
-    const uint32_t id = c.Hooks().typeId;
-    if (id < kinds.size() && kinds[id] != 0) return kinds[id];
+std::vector<uint8_t> g_kinds;  // by component type id; 0 not asked yet
+
+uint8_t ClassifyKind(const Component& c, uint32_t id) {
     auto bit = [](bool is, UiKind kind) { return is ? static_cast<unsigned>(kind) : 0u; };
     const auto kind =
         static_cast<uint8_t>(kClassified | bit(ComponentCast<Canvas>(&c) != nullptr, kCanvas) |
@@ -47,10 +46,16 @@ uint8_t KindOf(const Component& c) {
                              bit(ComponentCast<Selectable>(&c) != nullptr, kSelectable) |
                              bit(ComponentCast<Graphic>(&c) != nullptr, kGraphic));
     if (id != 0) {  // a type without an id is asked every time, as ComponentCast does
-        if (id >= kinds.size()) kinds.resize(id + 1, 0);
-        kinds[id] = kind;
+        if (id >= g_kinds.size()) g_kinds.resize(id + 1, 0);
+        g_kinds[id] = kind;
     }
     return kind;
+}
+
+inline uint8_t KindOf(const Component& c) {
+    const uint32_t id = c.Hooks().typeId;
+    if (id < g_kinds.size() && g_kinds[id] != 0) return g_kinds[id];
+    return ClassifyKind(c, id);
 }
 
 }  // namespace
