@@ -103,6 +103,16 @@ const AtlasRegion* Renderer::RegionOf(const Sprite& sprite) {
     return slot.region->page < 0 ? nullptr : slot.region;
 }
 
+uint32_t Renderer::Pack(const Color& color) {
+    // Most sprites of a frame share their colour with the one before (plain white, a health
+    // bar's red); the packing is a pure function of the colour's bits, so the last one is kept.
+    if (std::memcmp(&color, &lastColor_, sizeof(Color)) != 0) {
+        lastColor_ = color;
+        lastPacked_ = PackPremultiplied(color);
+    }
+    return lastPacked_;
+}
+
 void Renderer::DrawSprite(const SpriteDraw& draw) {
     if (draw.sprite == nullptr) return;
     DrawSprite(*draw.sprite, draw.transform, draw.color, draw.flipX, draw.sortingLayer,
@@ -111,31 +121,37 @@ void Renderer::DrawSprite(const SpriteDraw& draw) {
 
 void Renderer::DrawSprite(const Sprite& sprite, const glm::mat4& m, const Color& color, bool flipX,
                           int sortingLayer, int orderInLayer, BlendMode blend) {
+    // The region first: the matrix is read after the table's update, so the compiler need not
+    // hold all of it across that store.
+    const AtlasRegion* region = RegionOf(sprite);
+    if (region == nullptr) return;
     // Seen from straight above: local x and y land on world (x, z) through these columns.
     glm::mat2 axes(m[0][0], m[0][2], m[1][0], m[1][2]);
-    PushSprite(sprite, axes, glm::vec2(m[3][0], m[3][2]), m[3][1], color, flipX, sortingLayer,
-               orderInLayer, blend);
+    PushSprite(*region, sprite, axes, glm::vec2(m[3][0], m[3][2]), m[3][1], color, flipX,
+               sortingLayer, orderInLayer, blend);
 }
 
 void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle,
                               glm::vec2 scale, const Color& color, int sortingLayer,
                               int orderInLayer, BlendMode blend) {
+    const AtlasRegion* region = RegionOf(sprite);
+    if (region == nullptr) return;
     float r = glm::radians(angle);
     float c = std::cos(r), s = std::sin(r);
     // Euler(90, angle, 0): local +x goes to (cos, -sin), local +y to (sin, cos) on the ground.
     glm::mat2 axes(c * scale.x, -s * scale.x, s * scale.y, c * scale.y);
-    PushSprite(sprite, axes, glm::vec2(position.x, position.z), position.y, color, false,
+    PushSprite(*region, sprite, axes, glm::vec2(position.x, position.z), position.y, color, false,
                sortingLayer, orderInLayer, blend);
 }
 
 // Inlined into its two callers: the render system submits thousands of sprites a frame, most
 // of which leave after a few tests, and the call itself cost a fifth of that.
-[[gnu::always_inline]] inline void Renderer::PushSprite(const Sprite& sprite, const glm::mat2& axes,
+[[gnu::always_inline]] inline void Renderer::PushSprite(const AtlasRegion& region,
+                                                        const Sprite& sprite, const glm::mat2& axes,
                                                         glm::vec2 origin, float height,
                                                         const Color& color, bool flipX, int layer,
                                                         int order, BlendMode blend) {
-    const AtlasRegion* region = RegionOf(sprite);
-    if (region == nullptr || sprite.w <= 0 || sprite.h <= 0) return;
+    if (sprite.w <= 0 || sprite.h <= 0) return;
     float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f;
     const float sx = static_cast<float>(sprite.w) / ppu, sy = static_cast<float>(sprite.h) / ppu;
     float x0 = -sprite.pivot.x * sx, x1 = x0 + sx;
@@ -162,15 +178,15 @@ void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float an
     // colour packs to nothing (premultiplied zero adds nothing in either blend mode), would
     // cost a sort entry and four vertices and draw no pixel.
     if (OutsideView(corners)) return;
-    const uint32_t rgba = PackPremultiplied(color);
+    const uint32_t rgba = Pack(color);
     if (rgba == 0) return;
 
-    const TextureAtlas::Page& page = atlas_.GetPage(region->page);
+    const TextureAtlas::Page& page = atlas_.GetPage(region.page);
     float iw = 1.0f / static_cast<float>(page.width), ih = 1.0f / static_cast<float>(page.height);
-    float u0 = static_cast<float>(region->origin.x + sprite.x) * iw;
-    float u1 = static_cast<float>(region->origin.x + sprite.x + sprite.w) * iw;
-    float v_top = static_cast<float>(region->origin.y + sprite.y) * ih;
-    float v_bottom = static_cast<float>(region->origin.y + sprite.y + sprite.h) * ih;
+    float u0 = static_cast<float>(region.origin.x + sprite.x) * iw;
+    float u1 = static_cast<float>(region.origin.x + sprite.x + sprite.w) * iw;
+    float v_top = static_cast<float>(region.origin.y + sprite.y) * ih;
+    float v_bottom = static_cast<float>(region.origin.y + sprite.y + sprite.h) * ih;
 
     Quad q;
     q.v[0] = {corners[0].x, corners[0].y, u0, v_bottom, rgba};
@@ -178,7 +194,7 @@ void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float an
     q.v[2] = {corners[2].x, corners[2].y, u1, v_top, rgba};
     q.v[3] = {corners[3].x, corners[3].y, u0, v_top, rgba};
     worldOrder_.push_back({SortKey(layer, order, height), static_cast<uint32_t>(worldQuads_.size()),
-                           static_cast<uint16_t>(region->page), blend});
+                           static_cast<uint16_t>(region.page), blend});
     worldQuads_.push_back(q);
 }
 
@@ -248,7 +264,7 @@ void Renderer::DrawUiImage(const UiImage& image) {
     glm::vec2 p0 = PixelToClip(glm::vec2(image.rect.x, image.rect.y) * ppu);
     glm::vec2 p1 = PixelToClip(
         glm::vec2(image.rect.x + image.rect.width * fill, image.rect.y + image.rect.height) * ppu);
-    uint32_t rgba = PackPremultiplied(image.color);
+    uint32_t rgba = Pack(image.color);
     Quad q;
     q.v[0] = {p0.x, p0.y, uv_min.x, uv_max.y, rgba};
     q.v[1] = {p1.x, p0.y, uv_max.x, uv_max.y, rgba};

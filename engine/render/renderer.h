@@ -168,10 +168,13 @@ class Renderer {
         BlendMode blend;
     };
 
-    // Pushes a sprite given its local-to-ground mapping: world (x, z) = axes * local + origin.
-    void PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2 origin, float height,
-                    const Color& color, bool flipX, int layer, int order, BlendMode blend);
+    // Pushes a sprite of a packed image given its local-to-ground mapping: world (x, z) =
+    // axes * local + origin.
+    void PushSprite(const AtlasRegion& region, const Sprite& sprite, const glm::mat2& axes,
+                    glm::vec2 origin, float height, const Color& color, bool flipX, int layer,
+                    int order, BlendMode blend);
     const AtlasRegion* RegionOf(const Sprite& sprite);
+    uint32_t Pack(const Color& color);
     void SortWorld();
     void PushUiQuad(const Quad& quad, int page, BlendMode blend);
     glm::vec2 PixelToClip(glm::vec2 pixel) const;
@@ -191,6 +194,9 @@ class Renderer {
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     FrameStats stats_;
+
+    Color lastColor_{0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t lastPacked_ = 0;  // PackPremultiplied(lastColor_)
 
     struct CachedRegion {
         const Image* image = nullptr;

@@ -52,6 +52,17 @@ uint8_t ClassifyKind(const Component& c, uint32_t id) {
     return kind;
 }
 
+// The component as the type its kind bit names: KindOf found it one through ComponentCast, so
+// the plain downcast gives the same pointer without asking again.
+template <class T>
+T* As(Component* c) {
+    return static_cast<T*>(c);
+}
+template <class T>
+const T* As(const Component* c) {
+    return static_cast<const T*>(c);
+}
+
 inline uint8_t KindOf(const Component& c) {
     const uint32_t id = c.Hooks().typeId;
     if (id < g_kinds.size() && g_kinds[id] != 0) return g_kinds[id];
@@ -143,10 +154,9 @@ void UiSystem::WalkObject(GameObject* object, Visit parent, Fn& fn) const {
         if ((kind & kRectTransform) && rect == nullptr) rect = c.get();
         if ((kind & kCanvasGroup) && group == nullptr) group = c.get();
     }
-    if (!(here.kinds & kCanvas) && rect)
-        here.rect = ComponentCast<RectTransform>(rect)->Resolve(parent.rect);
+    if (!(here.kinds & kCanvas) && rect) here.rect = As<RectTransform>(rect)->Resolve(parent.rect);
     if (group) {
-        const auto* g = ComponentCast<CanvasGroup>(group);
+        const auto* g = As<CanvasGroup>(group);
         here.alpha *= g->alpha;
         here.interactable = here.interactable && g->interactable;
         here.blocksRaycasts = here.blocksRaycasts && g->blocksRaycasts;
@@ -162,7 +172,7 @@ void UiSystem::DrawUi(Renderer& renderer) {
         if (v.kinds & kSelectable) {
             for (const auto& c : v.object->Components()) {
                 if (!(KindOf(*c) & kSelectable)) continue;
-                auto* s = ComponentCast<Selectable>(c.get());
+                auto* s = As<Selectable>(c.get());
                 s->groupsAllow_ = v.interactable;
                 s->ApplyLook();
             }
@@ -170,7 +180,7 @@ void UiSystem::DrawUi(Renderer& renderer) {
         if (v.kinds & kGraphic) {
             for (const auto& c : v.object->Components()) {
                 if (!(KindOf(*c) & kGraphic)) continue;
-                auto* g = ComponentCast<const Graphic>(c.get());
+                const auto* g = As<const Graphic>(c.get());
                 if (g->Enabled()) g->DrawUi(renderer, v.rect, v.alpha);
             }
         }
@@ -184,7 +194,7 @@ Graphic* UiSystem::GraphicAt(Vec2 pixel) const {
         if (!v.blocksRaycasts || !(v.kinds & kGraphic) || !Contains(v.rect, point)) return;
         for (const auto& c : v.object->Components()) {
             if (!(KindOf(*c) & kGraphic)) continue;
-            auto* g = ComponentCast<Graphic>(c.get());
+            auto* g = As<Graphic>(c.get());
             if (g->Enabled() && g->raycastTarget) top = g;
         }
     });
