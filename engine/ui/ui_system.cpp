@@ -162,7 +162,20 @@ void UiSystem::WalkObject(GameObject* object, Visit parent, Fn& fn) const {
         here.blocksRaycasts = here.blocksRaycasts && g->blocksRaycasts;
     }
     fn(here);
-    for (GameObject* child : object->Children())
+    // A screen holds hundreds of children, many of them switched off (the health bars of pooled
+    // enemies): asking for all their memory first lets the misses overlap instead of queueing
+    // one by one behind the active check. The flags and lists the walk reads lie in an
+    // object's first three cache lines.
+    const std::vector<GameObject*>& children = object->Children();
+    if (children.size() > 1) {
+        for (const GameObject* child : children) {
+            const auto* bytes = reinterpret_cast<const char*>(child);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+            __builtin_prefetch(bytes + 128);
+        }
+    }
+    for (GameObject* child : children)
         if (child->ActiveInHierarchy()) WalkObject(child, here, fn);
 }
 

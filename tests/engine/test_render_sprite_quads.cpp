@@ -76,7 +76,8 @@ Expected Reference(Renderer& r, const CameraView& camera, glm::ivec2 viewport, c
 
 // Seeded random sprites of every shape: turned about any axis, scaled (mirrored, flattened,
 // huge), placed anywhere from the middle of the view to far off it and often right on an
-// edge, now and then with an infinite or NaN entry, through cameras of any size and aspect.
+// edge, now and then with an infinite or NaN entry, in runs of one colour or changing ones,
+// through cameras of any size and aspect.
 // Each frame submits them with rising order in layer, so the built frame keeps submission
 // order and every expected quad can be matched to its place.
 TEST(RenderSpriteQuadsTest, CornersAndDropsMatchThePlainFormulaBitForBit) {
@@ -113,6 +114,7 @@ TEST(RenderSpriteQuadsTest, CornersAndDropsMatchThePlainFormulaBitForBit) {
         glm::vec2 half_view(std::max(camera.size, 1e-6f) * aspect, std::max(camera.size, 1e-6f));
         r.BeginFrame(viewport, camera);
         std::vector<Expected> expected;
+        Color color;
         for (int i = 0; i < 400; ++i) {
             const Sprite& sprite = sprites[rng() % sprites.size()];
             // Where: near the view's edges (in units of the half view) or far beyond.
@@ -134,8 +136,10 @@ TEST(RenderSpriteQuadsTest, CornersAndDropsMatchThePlainFormulaBitForBit) {
                 m[static_cast<int>(rng() % 4)][static_cast<int>(rng() % 3)] =
                     chance(0.5) ? nan : inf;
             if (chance(0.01)) m[3][0] = -inf;
-            Color color{uniform(0, 1), uniform(0, 1), uniform(0, 1),
-                        chance(0.05) ? 0.0f : uniform(0, 1.2f)};
+            // Runs of one colour, as a crowd of plain sprites has, and fresh ones between.
+            if (chance(0.4))
+                color = {uniform(0, 1), uniform(0, 1), uniform(0, 1),
+                         chance(0.05) ? 0.0f : uniform(0, 1.2f)};
             bool flip = chance(0.3);
             Expected e = Reference(r, camera, viewport, sprite, m, color, flip);
             if (e.drawn) expected.push_back(e);
