@@ -59,8 +59,8 @@ void RenderSystem::SubmitSprites() {
             const SpriteSlot& next = slots[i + kFetchAhead];
             FetchAhead(&next.renderer->sprite);
             FetchAhead(&next.renderer->layerId_);
+            // The world matrix and its dirty flag fill the back of the transform.
             const auto* t = reinterpret_cast<const char*>(next.transform);
-            FetchAhead(t);
             FetchAhead(t + sizeof(Transform) / 2);
             FetchAhead(t + sizeof(Transform) - 1);
         }
