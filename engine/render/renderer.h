@@ -113,6 +113,10 @@ class Renderer {
     void SetClearColor(const Color& color) { clearColor_ = color; }
 
     void DrawSprite(const SpriteDraw& draw);
+    // The same drawing from the fields themselves, for callers that keep them elsewhere (the
+    // scene's sprite renderers): no SpriteDraw is filled and copied per sprite.
+    void DrawSprite(const Sprite& sprite, const glm::mat4& transform, const Color& color,
+                    bool flipX, int sortingLayer, int orderInLayer, BlendMode blend);
     // A sprite lying flat on the ground at `position`, turned by `angle` degrees about the
     // up axis (as Euler(90, angle, 0) would) and scaled: the cheap path for particles.
     void DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle, glm::vec2 scale,
@@ -164,10 +168,13 @@ class Renderer {
         BlendMode blend;
     };
 
-    // Pushes a sprite given its local-to-ground mapping: world (x, z) = axes * local + origin.
-    void PushSprite(const Sprite& sprite, const glm::mat2& axes, glm::vec2 origin, float height,
-                    const Color& color, bool flipX, int layer, int order, BlendMode blend);
+    // Pushes a sprite of a packed image given its local-to-ground mapping: world (x, z) =
+    // axes * local + origin.
+    void PushSprite(const AtlasRegion& region, const Sprite& sprite, const glm::mat2& axes,
+                    glm::vec2 origin, float height, const Color& color, bool flipX, int layer,
+                    int order, BlendMode blend);
     const AtlasRegion* RegionOf(const Sprite& sprite);
+    uint32_t Pack(const Color& color);
     void SortWorld();
     void PushUiQuad(const Quad& quad, int page, BlendMode blend);
     glm::vec2 PixelToClip(glm::vec2 pixel) const;
@@ -188,12 +195,16 @@ class Renderer {
     std::vector<Batch> batches_;
     FrameStats stats_;
 
+    Color lastColor_{0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t lastPacked_ = 0;  // PackPremultiplied(lastColor_)
+
     struct CachedRegion {
         const Image* image = nullptr;
+        uint32_t imageId = 0;
         const AtlasRegion* region = nullptr;
     };
-    static constexpr size_t kRegionCacheSize = 64;
-    std::array<CachedRegion, kRegionCacheSize> regionCache_{};
+    static constexpr int kRegionCacheBits = 8;
+    std::array<CachedRegion, size_t{1} << kRegionCacheBits> regionCache_{};
 };
 
 }  // namespace eng

@@ -11,10 +11,22 @@
 
 namespace eng {
 
+namespace {
+
+// How many sprites ahead the draw loop asks for memory: enough to cover a miss to main memory
+// at the time one sprite takes, few enough that the lines are still there when it gets to them.
+constexpr size_t kFetchAhead = 8;
+
+void FetchAhead(const void* p) {
+    __builtin_prefetch(p);
+}
+
+}  // namespace
+
 void RenderSystem::Add(SpriteRenderer* sprite) {
     if (sprite->slot_ >= 0) return;
     sprite->slot_ = static_cast<int>(sprites_.size());
-    sprites_.push_back(sprite);
+    sprites_.push_back({sprite, &sprite->GetTransform()});
 }
 
 // Swap-remove: O(1); sprites tied on layer, order and height may swap places when one leaves.
@@ -22,7 +34,7 @@ void RenderSystem::Remove(SpriteRenderer* sprite) {
     if (sprite->slot_ < 0) return;
     auto slot = static_cast<size_t>(sprite->slot_);
     sprites_[slot] = sprites_.back();
-    sprites_[slot]->slot_ = static_cast<int>(slot);
+    sprites_[slot].renderer->slot_ = static_cast<int>(slot);
     sprites_.pop_back();
     sprite->slot_ = -1;
 }
@@ -36,24 +48,36 @@ void RenderSystem::RemoveEffect(const WorldEffect* effect) {
     effects_.erase(std::remove(effects_.begin(), effects_.end(), effect), effects_.end());
 }
 
+// The sprites are scattered over the heap with their objects, and most of the loop's time went
+// to waiting for each one's fields and world matrix; asking for them a few sprites early lets
+// those waits overlap.
+void RenderSystem::SubmitSprites() {
+    const SpriteSlot* slots = sprites_.data();
+    const size_t n = sprites_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kFetchAhead < n) {
+            const SpriteSlot& next = slots[i + kFetchAhead];
+            FetchAhead(&next.renderer->sprite);
+            FetchAhead(&next.renderer->layerId_);
+            // The world matrix and its dirty flag fill the back of the transform.
+            const auto* t = reinterpret_cast<const char*>(next.transform);
+            FetchAhead(t + sizeof(Transform) / 2);
+            FetchAhead(t + sizeof(Transform) - 1);
+        }
+        const SpriteRenderer& s = *slots[i].renderer;
+        if (s.sprite == nullptr) continue;
+        renderer_.DrawSprite(*s.sprite, slots[i].transform->LocalToWorld(), s.color, s.flipX,
+                             s.layerId_, s.orderInLayer, s.blend);
+    }
+}
+
 void RenderSystem::Draw() {
     glm::ivec2 viewport(std::max(1, Input::ScreenWidth()), std::max(1, Input::ScreenHeight()));
     Camera* camera = Camera::Main();
     renderer_.SetClearColor(camera ? camera->background : Color{0.0f, 0.0f, 0.0f, 1.0f});
     renderer_.BeginFrame(viewport, camera ? camera->View() : CameraView{});
 
-    SpriteDraw draw;
-    for (const SpriteRenderer* s : sprites_) {
-        if (s->sprite == nullptr) continue;
-        draw.sprite = s->sprite;
-        draw.transform = s->GetTransform().LocalToWorld();
-        draw.color = s->color;
-        draw.flipX = s->flipX;
-        draw.sortingLayer = s->layerId_;
-        draw.orderInLayer = s->orderInLayer;
-        draw.blend = s->blend;
-        renderer_.DrawSprite(draw);
-    }
+    SubmitSprites();
     for (const WorldEffect* e : effects_)
         e->DrawEffect(renderer_);
 

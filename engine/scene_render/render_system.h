@@ -14,6 +14,7 @@
 namespace eng {
 
 class SpriteRenderer;
+class Transform;
 
 // A world-space effect (trail, particle burst) drawn with the sprites, sorted with them.
 class WorldEffect {
@@ -43,11 +44,20 @@ class RenderSystem : public WorldSystem {
     const FrameStats& Stats() const { return renderer_.Stats(); }
 
   private:
+    // A live sprite renderer with its object's transform, found once when it joins: the draw
+    // reads both for every sprite, and knowing the transform's address up front lets the loop
+    // fetch the next sprites' memory while it works on this one.
+    struct SpriteSlot {
+        SpriteRenderer* renderer;
+        const Transform* transform;
+    };
+    void SubmitSprites();
+
     World& world_;
     Renderer renderer_;
     SortingLayers layers_;
     bool gpu_ = false;
-    std::vector<SpriteRenderer*> sprites_;
+    std::vector<SpriteSlot> sprites_;
     std::vector<const WorldEffect*> effects_;
 };
 

@@ -40,9 +40,11 @@ class SpriteRenderer : public Component, public SpriteTarget, public ColorTarget
 
   private:
     friend class RenderSystem;
-    std::string layerName_ = "Default";
+    // Next to the public fields: the draw reads them all for every sprite, from as few cache
+    // lines as it can.
     int layerId_ = 0;
     int slot_ = -1;  // index in the render system's list while enabled
+    std::string layerName_ = "Default";
 };
 
 }  // namespace eng

@@ -23,6 +23,52 @@ UiSystem& SystemOf(const Component& c) {
     return c.GetGameObject()->GetWorld().System<UiSystem>();
 }
 
+// What a component is to the walks, as bits. A walk asks it of every component of every widget
+// each frame; the answer is asked of ComponentCast once per component type and then read from a
+// table by the type's id, one read instead of a cast per question.
+enum UiKind : uint8_t {
+    kCanvas = 1,
+    kRectTransform = 2,
+    kCanvasGroup = 4,
+    kSelectable = 8,
+    kGraphic = 16,
+    kClassified = 128,
+};
+
+std::vector<uint8_t> g_kinds;  // by component type id; 0 not asked yet
+
+uint8_t ClassifyKind(const Component& c, uint32_t id) {
+    auto bit = [](bool is, UiKind kind) { return is ? static_cast<unsigned>(kind) : 0u; };
+    const auto kind =
+        static_cast<uint8_t>(kClassified | bit(ComponentCast<Canvas>(&c) != nullptr, kCanvas) |
+                             bit(ComponentCast<RectTransform>(&c) != nullptr, kRectTransform) |
+                             bit(ComponentCast<CanvasGroup>(&c) != nullptr, kCanvasGroup) |
+                             bit(ComponentCast<Selectable>(&c) != nullptr, kSelectable) |
+                             bit(ComponentCast<Graphic>(&c) != nullptr, kGraphic));
+    if (id != 0) {  // a type without an id is asked every time, as ComponentCast does
+        if (id >= g_kinds.size()) g_kinds.resize(id + 1, 0);
+        g_kinds[id] = kind;
+    }
+    return kind;
+}
+
+// The component as the type its kind bit names: KindOf found it one through ComponentCast, so
+// the plain downcast gives the same pointer without asking again.
+template <class T>
+T* As(Component* c) {
+    return static_cast<T*>(c);
+}
+template <class T>
+const T* As(const Component* c) {
+    return static_cast<const T*>(c);
+}
+
+inline uint8_t KindOf(const Component& c) {
+    const uint32_t id = c.Hooks().typeId;
+    if (id < g_kinds.size() && g_kinds[id] != 0) return g_kinds[id];
+    return ClassifyKind(c, id);
+}
+
 }  // namespace
 
 void Canvas::OnEnable() {
@@ -88,7 +134,7 @@ void UiSystem::Walk(Fn&& fn) const {
     std::vector<Canvas*> spill;
     for (Canvas* canvas : Ordered(local, spill)) {
         GameObject* root = canvas->GetGameObject();
-        WalkObject(root, Visit{root, {0, 0, size.x, size.y}, 1.0f, true, true}, fn);
+        WalkObject(root, Visit{root, {0, 0, size.x, size.y}, 1.0f, true, true, 0}, fn);
     }
 }
 
@@ -97,30 +143,59 @@ void UiSystem::WalkObject(GameObject* object, Visit parent, Fn& fn) const {
     if (!object->ActiveInHierarchy()) return;
     Visit here = parent;
     here.object = object;
-    if (object->GetComponent<Canvas>() == nullptr)
-        if (auto* rt = object->GetComponent<RectTransform>()) here.rect = rt->Resolve(parent.rect);
-    if (auto* group = object->GetComponent<CanvasGroup>()) {
-        here.alpha *= group->alpha;
-        here.interactable = here.interactable && group->interactable;
-        here.blocksRaycasts = here.blocksRaycasts && group->blocksRaycasts;
+    here.kinds = 0;
+    // One look at each component finds the first rectangle and group; a canvas keeps the
+    // rectangle it was given.
+    const Component* rect = nullptr;
+    const Component* group = nullptr;
+    for (const auto& c : object->Components()) {
+        const uint8_t kind = KindOf(*c);
+        here.kinds |= kind;
+        if ((kind & kRectTransform) && rect == nullptr) rect = c.get();
+        if ((kind & kCanvasGroup) && group == nullptr) group = c.get();
+    }
+    if (!(here.kinds & kCanvas) && rect) here.rect = As<RectTransform>(rect)->Resolve(parent.rect);
+    if (group) {
+        const auto* g = As<CanvasGroup>(group);
+        here.alpha *= g->alpha;
+        here.interactable = here.interactable && g->interactable;
+        here.blocksRaycasts = here.blocksRaycasts && g->blocksRaycasts;
     }
     fn(here);
-    for (GameObject* child : object->Children())
-        WalkObject(child, here, fn);
+    // A screen holds hundreds of children, many of them switched off (the health bars of pooled
+    // enemies): asking for all their memory first lets the misses overlap instead of queueing
+    // one by one behind the active check. The flags and lists the walk reads lie in an
+    // object's first three cache lines.
+    const std::vector<GameObject*>& children = object->Children();
+    if (children.size() > 1) {
+        for (const GameObject* child : children) {
+            const auto* bytes = reinterpret_cast<const char*>(child);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+            __builtin_prefetch(bytes + 128);
+        }
+    }
+    for (GameObject* child : children)
+        if (child->ActiveInHierarchy()) WalkObject(child, here, fn);
 }
 
 void UiSystem::DrawUi(Renderer& renderer) {
     if (canvases_.empty()) return;
     Walk([&](const Visit& v) {
-        for (const auto& c : v.object->Components()) {
-            if (auto* s = ComponentCast<Selectable>(c.get())) {
+        if (v.kinds & kSelectable) {
+            for (const auto& c : v.object->Components()) {
+                if (!(KindOf(*c) & kSelectable)) continue;
+                auto* s = As<Selectable>(c.get());
                 s->groupsAllow_ = v.interactable;
                 s->ApplyLook();
             }
         }
-        for (const auto& c : v.object->Components()) {
-            auto* g = ComponentCast<const Graphic>(c.get());
-            if (g && g->Enabled()) g->DrawUi(renderer, v.rect, v.alpha);
+        if (v.kinds & kGraphic) {
+            for (const auto& c : v.object->Components()) {
+                if (!(KindOf(*c) & kGraphic)) continue;
+                const auto* g = As<const Graphic>(c.get());
+                if (g->Enabled()) g->DrawUi(renderer, v.rect, v.alpha);
+            }
         }
     });
 }
@@ -129,10 +204,11 @@ Graphic* UiSystem::GraphicAt(Vec2 pixel) const {
     Vec2 point = PixelToCanvas(pixel);
     Graphic* top = nullptr;
     Walk([&](const Visit& v) {
-        if (!v.blocksRaycasts || !Contains(v.rect, point)) return;
+        if (!v.blocksRaycasts || !(v.kinds & kGraphic) || !Contains(v.rect, point)) return;
         for (const auto& c : v.object->Components()) {
-            auto* g = ComponentCast<Graphic>(c.get());
-            if (g && g->Enabled() && g->raycastTarget) top = g;
+            if (!(KindOf(*c) & kGraphic)) continue;
+            auto* g = As<Graphic>(c.get());
+            if (g->Enabled() && g->raycastTarget) top = g;
         }
     });
     return top;

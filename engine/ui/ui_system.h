@@ -56,6 +56,7 @@ class UiSystem : public WorldSystem {
         float alpha;
         bool interactable;
         bool blocksRaycasts;
+        uint8_t kinds;  // what the object's components are, as UiKind bits (ui_system.cpp)
     };
     template <class Fn>
     void Walk(Fn&& fn) const;
