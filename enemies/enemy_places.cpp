@@ -1,7 +1,9 @@
 #include "enemies/enemy_places.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "enemies/enemy_spawner.h"
@@ -59,4 +61,20 @@ const std::vector<EnemyPlace>* CurrentEnemyPlaces() {
         !SameEntries(copy.list, live))
         Take(copy, live);
     return copy.complete ? &copy.places : nullptr;
+}
+
+float SquaredDistanceCut(float limit) {
+    if (std::isnan(limit)) return limit;
+    if (limit <= 0) return 0;  // every distance but NaN reaches it, and NaN squares stay NaN
+    // The square of the limit is within a step or two of the least square whose root reaches
+    // it: walk up to one that does (infinity does, its root being infinite), then down while
+    // the next lower one does too.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float cut = limit * limit;
+    while (!(std::sqrt(cut) >= limit))
+        cut = std::nextafter(cut, kInf);
+    for (float lower = std::nextafter(cut, 0.0f); cut > 0 && std::sqrt(lower) >= limit;
+         lower = std::nextafter(cut, 0.0f))
+        cut = lower;
+    return cut;
 }

@@ -20,3 +20,8 @@ struct EnemyPlace {
 
 // The copy, current; nullptr when a listed enemy has a parent.
 const std::vector<EnemyPlace>* CurrentEnemyPlaces();
+
+// A squared ground distance from which the distance (its correctly rounded square root, which
+// never falls as the square grows) is sure to be `limit` or more, so a search can pass over
+// such an enemy without taking the root. NaN for a NaN limit, which nothing reaches.
+float SquaredDistanceCut(float limit);

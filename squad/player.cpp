@@ -133,17 +133,23 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
     if (const std::vector<EnemyPlace>* places = CurrentEnemyPlaces()) {
         const EnemyPlace* p = places->data();
         const EnemyPlace* end = p + places->size();
+        float cut = SquaredDistanceCut(limit);
         while (p != end) {
             // A tight walk to the next enemy nearer than the best so far; the look-up after it.
+            // The root (glm's distance, the same sums) is taken only below the squared cut.
             float d = 0;
             for (; p != end; ++p) {
-                d = glm::distance(self, eng::Vec2(p->x, p->z));
+                const eng::Vec2 v = eng::Vec2(p->x, p->z) - self;
+                const float square = glm::dot(v, v);
+                if (square >= cut) continue;
+                d = std::sqrt(square);
                 if (!(d >= limit) && p->object) break;
             }
             if (p == end) break;
             if (Targetable(*p->object)) {
                 best = p->object;
                 limit = d;
+                cut = SquaredDistanceCut(limit);
             }
             ++p;
         }
