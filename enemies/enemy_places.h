@@ -25,3 +25,9 @@ const std::vector<EnemyPlace>* CurrentEnemyPlaces();
 // never falls as the square grows) is sure to be `limit` or more, so a search can pass over
 // such an enemy without taking the root. NaN for a NaN limit, which nothing reaches.
 float SquaredDistanceCut(float limit);
+
+// The first place from p on, before end, with an object and a ground distance from `self`
+// (glm's distance) under `limit`, its distance in d; end when there is none. `cut` is
+// SquaredDistanceCut(limit). Four places are tested at a time where the processor allows it.
+const EnemyPlace* NextNearer(const EnemyPlace* p, const EnemyPlace* end, eng::Vec2 self,
+                             float limit, float cut, float& d);

@@ -136,15 +136,8 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
         float cut = SquaredDistanceCut(limit);
         while (p != end) {
             // A tight walk to the next enemy nearer than the best so far; the look-up after it.
-            // The root (glm's distance, the same sums) is taken only below the squared cut.
             float d = 0;
-            for (; p != end; ++p) {
-                const eng::Vec2 v = eng::Vec2(p->x, p->z) - self;
-                const float square = glm::dot(v, v);
-                if (square >= cut) continue;
-                d = std::sqrt(square);
-                if (!(d >= limit) && p->object) break;
-            }
+            p = NextNearer(p, end, self, limit, cut, d);
             if (p == end) break;
             if (Targetable(*p->object)) {
                 best = p->object;
