@@ -1,8 +1,15 @@
 #include "enemies/enemy_places.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "enemies/enemy_spawner.h"
 
@@ -59,4 +66,60 @@ const std::vector<EnemyPlace>* CurrentEnemyPlaces() {
         !SameEntries(copy.list, live))
         Take(copy, live);
     return copy.complete ? &copy.places : nullptr;
+}
+
+float SquaredDistanceCut(float limit) {
+    if (std::isnan(limit)) return limit;
+    if (limit <= 0) return 0;  // every distance but NaN reaches it, and NaN squares stay NaN
+    // The square of the limit is within a step or two of the least square whose root reaches
+    // it: walk up to one that does (infinity does, its root being infinite), then down while
+    // the next lower one does too.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float cut = limit * limit;
+    while (!(std::sqrt(cut) >= limit))
+        cut = std::nextafter(cut, kInf);
+    for (float lower = std::nextafter(cut, 0.0f); cut > 0 && std::sqrt(lower) >= limit;
+         lower = std::nextafter(cut, 0.0f))
+        cut = lower;
+    return cut;
+}
+
+namespace {
+
+// One place by the search's own sums: the square first, the root only below the cut.
+bool Nearer(const EnemyPlace& place, eng::Vec2 self, float limit, float cut, float& d) {
+    const eng::Vec2 v = eng::Vec2(place.x, place.z) - self;
+    const float square = glm::dot(v, v);
+    if (square >= cut) return false;
+    d = std::sqrt(square);
+    return !(d >= limit) && place.object;
+}
+
+}  // namespace
+
+const EnemyPlace* NextNearer(const EnemyPlace* p, const EnemyPlace* end, eng::Vec2 self,
+                             float limit, float cut, float& d) {
+#if defined(__SSE2__)
+    // Four squares by the same products and sums, lane by lane; a group none of whose squares
+    // falls short of the cut (NaN does) holds no nearer place and is passed over whole.
+    static_assert(sizeof(EnemyPlace) == 16 && offsetof(EnemyPlace, z) == 4);
+    const __m128 sx = _mm_set1_ps(self.x), sz = _mm_set1_ps(self.y), c = _mm_set1_ps(cut);
+    for (; end - p >= 4; p += 4) {
+        const float* f = &p->x;
+        // Each place's x and z are its first two floats: (x0 z0 x1 z1), (x2 z2 x3 z3).
+        const __m128 a = _mm_castpd_ps(
+            _mm_unpacklo_pd(_mm_castps_pd(_mm_loadu_ps(f)), _mm_castps_pd(_mm_loadu_ps(f + 4))));
+        const __m128 b = _mm_castpd_ps(_mm_unpacklo_pd(_mm_castps_pd(_mm_loadu_ps(f + 8)),
+                                                       _mm_castps_pd(_mm_loadu_ps(f + 12))));
+        const __m128 x = _mm_sub_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), sx);
+        const __m128 z = _mm_sub_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)), sz);
+        const __m128 square = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(z, z));
+        if (_mm_movemask_ps(_mm_cmpnge_ps(square, c)) == 0) continue;
+        for (const EnemyPlace* q = p; q != p + 4; ++q)
+            if (Nearer(*q, self, limit, cut, d)) return q;
+    }
+#endif
+    for (; p != end; ++p)
+        if (Nearer(*p, self, limit, cut, d)) return p;
+    return end;
 }

@@ -20,3 +20,14 @@ struct EnemyPlace {
 
 // The copy, current; nullptr when a listed enemy has a parent.
 const std::vector<EnemyPlace>* CurrentEnemyPlaces();
+
+// A squared ground distance from which the distance (its correctly rounded square root, which
+// never falls as the square grows) is sure to be `limit` or more, so a search can pass over
+// such an enemy without taking the root. NaN for a NaN limit, which nothing reaches.
+float SquaredDistanceCut(float limit);
+
+// The first place from p on, before end, with an object and a ground distance from `self`
+// (glm's distance) under `limit`, its distance in d; end when there is none. `cut` is
+// SquaredDistanceCut(limit). Four places are tested at a time where the processor allows it.
+const EnemyPlace* NextNearer(const EnemyPlace* p, const EnemyPlace* end, eng::Vec2 self,
+                             float limit, float cut, float& d);

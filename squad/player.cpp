@@ -133,17 +133,16 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
     if (const std::vector<EnemyPlace>* places = CurrentEnemyPlaces()) {
         const EnemyPlace* p = places->data();
         const EnemyPlace* end = p + places->size();
+        float cut = SquaredDistanceCut(limit);
         while (p != end) {
             // A tight walk to the next enemy nearer than the best so far; the look-up after it.
             float d = 0;
-            for (; p != end; ++p) {
-                d = glm::distance(self, eng::Vec2(p->x, p->z));
-                if (!(d >= limit) && p->object) break;
-            }
+            p = NextNearer(p, end, self, limit, cut, d);
             if (p == end) break;
             if (Targetable(*p->object)) {
                 best = p->object;
                 limit = d;
+                cut = SquaredDistanceCut(limit);
             }
             ++p;
         }

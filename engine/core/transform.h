@@ -77,16 +77,18 @@ class Transform {
     // world matrices are composed again only because something moved.
     void UpdateLinear();
 
+    // What a placement under a parent and a read of a moved object's place touch comes first,
+    // in as few cache lines as it fits: the owner, the local position, the flags, the axes.
     GameObject* owner_;
     Vec3 localPosition_{0};
+    mutable bool dirty_ = true;
+    bool watched_ = false;
+    bool mirrorsOnly_ = true;  // linear_ is the unit axes, some of them negated
+    glm::mat3 linear_{1};      // what the identity rotation and unit scale give
+    mutable Mat4 world_{1};
     Vec3 localEuler_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
-    glm::mat3 linear_{1};      // what the identity rotation and unit scale give
-    bool mirrorsOnly_ = true;  // linear_ is the unit axes, some of them negated
-    mutable Mat4 world_{1};
-    mutable bool dirty_ = true;
-    bool watched_ = false;
     inline static uint64_t watchedChanges_ = 0;
 };
 

@@ -1,0 +1,104 @@
+// The squared cut the guns' search skips enemies by: every square at or past it has a root at
+// the limit or beyond, and the square just below it does not (so the cut skips all it can).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "enemies/enemy_places.h"
+#include "engine/core/math.h"
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(EnemyPlacesTest, SquaredCutKeepsEveryRootBelowTheLimitAndSkipsTheRest) {
+    std::vector<float> limits = {
+        1e-30f, 1e-20f, 0.5f, 1, 2, 3, 10, 12.5f, 1e19f, 1e20f, std::numeric_limits<float>::max()};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> exponent(-20, 20);
+    for (int i = 0; i < 2000; ++i)
+        limits.push_back(std::pow(2.0f, exponent(rng)));
+    for (float limit : limits) {
+        const float cut = SquaredDistanceCut(limit);
+        ASSERT_GE(std::sqrt(cut), limit) << limit;
+        const float below = std::nextafter(cut, 0.0f);
+        EXPECT_LT(std::sqrt(below), limit) << limit;
+        // Squares near the limit's own square, where rounding could go either way.
+        float s = std::nextafter(limit * limit, 0.0f);
+        for (int k = 0; k < 6; ++k, s = std::nextafter(s, kInf))
+            EXPECT_EQ(s >= cut, std::sqrt(s) >= limit) << limit << " " << s;
+    }
+}
+
+TEST(EnemyPlacesTest, SquaredCutEdgesAgreeWithTheRootTest) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float squares[] = {0, 1e-40f, 1, 4, 1e30f, kInf, nan};
+    for (float limit : {0.0f, -0.0f, -1.0f, -kInf, kInf, nan}) {
+        const float cut = SquaredDistanceCut(limit);
+        for (float s : squares) {
+            if (s >= cut) {
+                EXPECT_GE(std::sqrt(s), limit) << limit << " " << s;
+            }
+        }
+    }
+    EXPECT_TRUE(std::isnan(SquaredDistanceCut(nan)));
+}
+
+// The four-at-a-time walk against the plain one, glm's distance at every place, over seeded
+// crowds: odd lengths, places without objects, NaN and infinite places, ties on the limit.
+TEST(EnemyPlacesTest, NextNearerFindsWhatAPlainWalkFinds) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coordinate(-30, 30);
+    std::uniform_int_distribution<int> kind(0, 19);
+    eng::GameObject* const some = reinterpret_cast<eng::GameObject*>(alignof(eng::GameObject));
+    for (int run = 0; run < 300; ++run) {
+        const eng::Vec2 self(coordinate(rng), coordinate(rng));
+        std::vector<EnemyPlace> places(static_cast<size_t>(run % 37));
+        for (EnemyPlace& place : places) {
+            place = {coordinate(rng), coordinate(rng), some};
+            switch (kind(rng)) {
+                case 0:
+                    place.object = nullptr;
+                    break;
+                case 1:
+                    place.x = std::numeric_limits<float>::quiet_NaN();
+                    break;
+                case 2:
+                    place.z = kInf;
+                    break;
+                case 3:
+                    place = {self.x + 3, self.y, some};
+                    break;  // exactly on a limit of 3
+                default:
+                    break;
+            }
+        }
+        float limit = run % 5 == 0 ? 3.0f : std::uniform_real_distribution<float>(0, 40)(rng);
+        const EnemyPlace* p = places.data();
+        const EnemyPlace* end = p + places.size();
+        const EnemyPlace* q = p;
+        // Both walks run on, taking each found place's distance as the next limit.
+        while (true) {
+            float d = -1;
+            p = NextNearer(p, end, self, limit, SquaredDistanceCut(limit), d);
+            float expected = -1;
+            for (; q != end; ++q) {
+                expected = glm::distance(self, eng::Vec2(q->x, q->z));
+                if (!(expected >= limit) && q->object) break;
+            }
+            ASSERT_EQ(p, q) << run;
+            if (p == end) break;
+            EXPECT_EQ(std::bit_cast<uint32_t>(d), std::bit_cast<uint32_t>(expected)) << run;
+            limit = d;
+            ++p;
+            ++q;
+        }
+    }
+}
+
+}  // namespace
