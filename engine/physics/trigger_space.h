@@ -45,11 +45,18 @@ class TriggerSpace {
         }
     };
     enum class Change : uint8_t { Enter, Stay, Exit };
+    // a and b are the contact's colliders resolved once when the pairs were found (nullptr for
+    // a side already destroyed). Nothing is freed during a step's callbacks, so a side is still
+    // there exactly when its pointer is set and its serial unchanged.
     struct Event {
         Change change;
         bool hadA;  // the side was still registered when the pairs were found
         bool hadB;
         Contact contact;
+        C* a;
+        C* b;
+        bool HasA() const { return a && a->slot_.serial == contact.serialA; }
+        bool HasB() const { return b && b->slot_.serial == contact.serialB; }
     };
 
     void Add(C* c, PhysicsWorld* world) {
@@ -103,10 +110,10 @@ class TriggerSpace {
             C* a = colliders_[p.a];
             C* b = colliders_[p.b];
             if (!keep(a, b) || !Overlap(shapes_[p.a], shapes_[p.b])) continue;
-            found_.push_back({a->slot_.serial, b->slot_.serial, Ref<C>(a), Ref<C>(b)});
+            found_.push_back({{a->slot_.serial, b->slot_.serial, Ref<C>(a), Ref<C>(b)}, a, b});
         }
         std::sort(found_.begin(), found_.end(),
-                  [](const Contact& x, const Contact& y) { return x.Before(y); });
+                  [](const Found& x, const Found& y) { return x.contact.Before(y.contact); });
         Classify();
     }
 
@@ -142,18 +149,21 @@ class TriggerSpace {
         size_t i = 0;
         size_t j = 0;
         while (i < contacts_.size() || j < found_.size()) {
-            const bool prevFirst =
-                j == found_.size() || (i < contacts_.size() && contacts_[i].Before(found_[j]));
+            const bool prevFirst = j == found_.size() ||
+                                   (i < contacts_.size() && contacts_[i].Before(found_[j].contact));
             if (prevFirst) {
                 const Contact& k = contacts_[i++];
-                const bool hadA = Present(k.a, k.serialA);
-                const bool hadB = Present(k.b, k.serialB);
-                if (hadA || hadB) events_.push_back({Change::Exit, hadA, hadB, k});
-            } else if (i == contacts_.size() || found_[j].Before(contacts_[i])) {
-                events_.push_back({Change::Enter, true, true, found_[j++]});
+                C* a = k.a.Get();
+                C* b = k.b.Get();
+                const bool hadA = a && a->slot_.serial == k.serialA;
+                const bool hadB = b && b->slot_.serial == k.serialB;
+                if (hadA || hadB) events_.push_back({Change::Exit, hadA, hadB, k, a, b});
             } else {
-                events_.push_back({Change::Stay, true, true, found_[j++]});
-                ++i;
+                const Found& f = found_[j++];
+                const bool enter = i == contacts_.size() || f.contact.Before(contacts_[i]);
+                events_.push_back(
+                    {enter ? Change::Enter : Change::Stay, true, true, f.contact, f.a, f.b});
+                if (!enter) ++i;
             }
         }
     }
@@ -166,7 +176,12 @@ class TriggerSpace {
     std::vector<Aabb> bounds_;
     std::vector<uint8_t> layers_;
     std::vector<IndexPair> candidates_;
-    std::vector<Contact> found_;
+    struct Found {
+        Contact contact;
+        C* a;
+        C* b;
+    };
+    std::vector<Found> found_;
     std::vector<Contact> contacts_;
     std::vector<Contact> next_;
     std::vector<Event> events_;
