@@ -14,6 +14,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/physics/broad_phase.h"
+#include "engine/physics/collider.h"
 
 namespace eng {
 
@@ -93,12 +94,7 @@ class TriggerSpace {
         shapes_.resize(n);
         bounds_.resize(n);
         layers_.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            Prefetch(colliders_, i, n);
-            shapes_[i] = colliders_[i]->WorldShape();
-            bounds_[i] = Bounds(shapes_[i]);
-            layers_[i] = static_cast<uint8_t>(colliders_[i]->GetGameObject()->Layer() & 31);
-        }
+        GatherShapes(colliders_, shapes_.data(), bounds_.data(), layers_.data());
         candidates_.clear();
         if (allPairs) {
             BroadPhase::FindPairsBruteForce(bounds_, candidates_);
