@@ -101,15 +101,21 @@ class TriggerSpace {
         } else {
             broad_.FindPairs(bounds_, candidates_, LayerFilter{&layers_, layerMasks});
         }
-        found_.clear();
+        // Colliders sit in serial order, so sorting the contacts by their two indices puts them
+        // in contact order; the indices sort as one number each, the contacts are made after.
+        keys_.clear();
         for (const IndexPair& p : candidates_) {
-            C* a = colliders_[p.a];
-            C* b = colliders_[p.b];
-            if (!keep(a, b) || !Overlap(shapes_[p.a], shapes_[p.b])) continue;
+            if (!keep(colliders_[p.a], colliders_[p.b]) || !Overlap(shapes_[p.a], shapes_[p.b]))
+                continue;
+            keys_.push_back(uint64_t{p.a} << 32 | p.b);
+        }
+        std::sort(keys_.begin(), keys_.end());
+        found_.clear();
+        for (uint64_t key : keys_) {
+            C* a = colliders_[key >> 32];
+            C* b = colliders_[key & 0xffffffffu];
             found_.push_back({{a->slot_.serial, b->slot_.serial, Ref<C>(a), Ref<C>(b)}, a, b});
         }
-        std::sort(found_.begin(), found_.end(),
-                  [](const Found& x, const Found& y) { return x.contact.Before(y.contact); });
         Classify();
     }
 
@@ -177,6 +183,7 @@ class TriggerSpace {
         C* a;
         C* b;
     };
+    std::vector<uint64_t> keys_;  // the found pairs' indices, first << 32 | second
     std::vector<Found> found_;
     std::vector<Contact> contacts_;
     std::vector<Contact> next_;
