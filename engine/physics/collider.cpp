@@ -72,6 +72,19 @@ namespace {
     return MakeCapsule(p - axis * halfSegment, p + axis * halfSegment, r);
 }
 
+// Field by field: a whole-struct copy of a shape just built reads back the pieces as wide words
+// before their narrow stores have landed, and stalls on each.
+[[gnu::always_inline]] inline void Store(const Shape& s, Shape& out, Aabb& bounds) {
+    bounds = Bounds(s);
+    out.kind = s.kind;
+    out.center = s.center;
+    out.axis[0] = s.axis[0];
+    out.axis[1] = s.axis[1];
+    out.axis[2] = s.axis[2];
+    out.half = s.half;
+    out.radius = s.radius;
+}
+
 }  // namespace
 
 Shape SphereCollider::WorldShape() const {
@@ -97,21 +110,16 @@ void GatherShapes(const std::vector<Collider*>& colliders, Shape* shapes, Aabb* 
         // Inlined per kind, each shape's bounds come from the parts the compiler already holds.
         switch (c->kind_) {
             case Collider::Kind::Sphere: {
-                const Shape s = SphereShape(*static_cast<const SphereCollider*>(c), m);
-                bounds[i] = Bounds(s);
-                shapes[i] = s;
+                Store(SphereShape(*static_cast<const SphereCollider*>(c), m), shapes[i], bounds[i]);
                 break;
             }
             case Collider::Kind::Box: {
-                const Shape s = BoxShape(*static_cast<const BoxCollider*>(c), m);
-                bounds[i] = Bounds(s);
-                shapes[i] = s;
+                Store(BoxShape(*static_cast<const BoxCollider*>(c), m), shapes[i], bounds[i]);
                 break;
             }
             case Collider::Kind::Capsule: {
-                const Shape s = CapsuleShape(*static_cast<const CapsuleCollider*>(c), m);
-                bounds[i] = Bounds(s);
-                shapes[i] = s;
+                Store(CapsuleShape(*static_cast<const CapsuleCollider*>(c), m), shapes[i],
+                      bounds[i]);
                 break;
             }
             case Collider::Kind::Other:
