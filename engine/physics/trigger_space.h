@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/collider.h"
@@ -26,7 +27,8 @@ template <class T>
 inline void Prefetch(const std::vector<T*>& items, size_t i, size_t n) {
     if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
     if (i + 4 < n && items[i + 4]) {
-        const char* t = reinterpret_cast<const char*>(&items[i + 4]->GetTransform());
+        const char* t =
+            reinterpret_cast<const char*>(&items[i + 4]->GetGameObject()->GetTransform());
         __builtin_prefetch(t);
         __builtin_prefetch(t + 64);
     }
