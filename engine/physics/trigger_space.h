@@ -104,7 +104,8 @@ class TriggerSpace {
             broad_.FindPairs(bounds_, candidates_, LayerFilter{&layers_, layerMasks});
         }
         // Colliders sit in serial order, so sorting the contacts by their two indices puts them
-        // in contact order; the indices sort as one number each, the contacts are made after.
+        // in contact order; the indices sort as one number each, the contacts are made as they are
+        // compared.
         keys_.clear();
         for (const IndexPair& p : candidates_) {
             if (!keep(colliders_[p.a], colliders_[p.b]) || !Overlap(shapes_[p.a], shapes_[p.b]))
@@ -112,12 +113,6 @@ class TriggerSpace {
             keys_.push_back(uint64_t{p.a} << 32 | p.b);
         }
         std::sort(keys_.begin(), keys_.end());
-        found_.clear();
-        for (uint64_t key : keys_) {
-            C* a = colliders_[key >> 32];
-            C* b = colliders_[key & 0xffffffffu];
-            found_.push_back({{a->slot_.serial, b->slot_.serial, Ref<C>(a), Ref<C>(b)}, a, b});
-        }
         Classify();
     }
 
@@ -148,13 +143,24 @@ class TriggerSpace {
         holes_ = false;
     }
 
+    // Merges the previous contacts with the found pairs (keys_, in contact order).
     void Classify() {
         events_.clear();
         size_t i = 0;
         size_t j = 0;
-        while (i < contacts_.size() || j < found_.size()) {
-            const bool prevFirst = j == found_.size() ||
-                                   (i < contacts_.size() && contacts_[i].Before(found_[j].contact));
+        Contact next{};
+        C* nextA = nullptr;
+        C* nextB = nullptr;
+        auto load = [&] {
+            if (j == keys_.size()) return;
+            nextA = colliders_[keys_[j] >> 32];
+            nextB = colliders_[keys_[j] & 0xffffffffu];
+            next = {nextA->slot_.serial, nextB->slot_.serial, Ref<C>(nextA), Ref<C>(nextB)};
+        };
+        load();
+        while (i < contacts_.size() || j < keys_.size()) {
+            const bool prevFirst =
+                j == keys_.size() || (i < contacts_.size() && contacts_[i].Before(next));
             if (prevFirst) {
                 const Contact& k = contacts_[i++];
                 C* a = k.a.Get();
@@ -163,11 +169,12 @@ class TriggerSpace {
                 const bool hadB = b && b->slot_.serial == k.serialB;
                 if (hadA || hadB) events_.push_back({Change::Exit, hadA, hadB, k, a, b});
             } else {
-                const Found& f = found_[j++];
-                const bool enter = i == contacts_.size() || f.contact.Before(contacts_[i]);
+                const bool enter = i == contacts_.size() || next.Before(contacts_[i]);
                 events_.push_back(
-                    {enter ? Change::Enter : Change::Stay, true, true, f.contact, f.a, f.b});
+                    {enter ? Change::Enter : Change::Stay, true, true, next, nextA, nextB});
                 if (!enter) ++i;
+                ++j;
+                load();
             }
         }
     }
@@ -180,13 +187,7 @@ class TriggerSpace {
     std::vector<Aabb> bounds_;
     std::vector<uint8_t> layers_;
     std::vector<IndexPair> candidates_;
-    struct Found {
-        Contact contact;
-        C* a;
-        C* b;
-    };
     std::vector<uint64_t> keys_;  // the found pairs' indices, first << 32 | second
-    std::vector<Found> found_;
     std::vector<Contact> contacts_;
     std::vector<Contact> next_;
     std::vector<Event> events_;
