@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_space.h"
 
 namespace eng {
 namespace {
@@ -44,30 +45,101 @@ void Collider::OnDestroy() {
     if (slot_.world) slot_.world->Destroyed(this);
 }
 
-Shape SphereCollider::WorldShape() const {
-    const Mat4& m = GetTransform().LocalToWorld();
-    return MakeSphere(Vec3(m * Vec4(center, 1)), radius * MaxOf(ScaleOf(m)));
+namespace {
+
+// The shape of each kind from its object's matrix; always inlined, so the step builds each shape
+// and its bounds in place.
+[[gnu::always_inline]] inline Shape SphereShape(const SphereCollider& c, const Mat4& m) {
+    return MakeSphere(Vec3(m * Vec4(c.center, 1)), c.radius * MaxOf(ScaleOf(m)));
 }
 
-Shape BoxCollider::WorldShape() const {
-    const Mat4& m = GetTransform().LocalToWorld();
+[[gnu::always_inline]] inline Shape BoxShape(const BoxCollider& c, const Mat4& m) {
     // A mirrored object gives a left-handed frame, which the box tests take as well: they use
     // only absolute projections on the axes.
     const Vec3 scale = ScaleOf(m);
     const Vec3 axes[3] = {AxisOf(m, 0, scale.x), AxisOf(m, 1, scale.y), AxisOf(m, 2, scale.z)};
-    return MakeBox(Vec3(m * Vec4(center, 1)), axes, size * 0.5f * scale);
+    return MakeBox(Vec3(m * Vec4(c.center, 1)), axes, c.size * 0.5f * scale);
+}
+
+[[gnu::always_inline]] inline Shape CapsuleShape(const CapsuleCollider& c, const Mat4& m) {
+    const Vec3 scale = ScaleOf(m);
+    const int d = std::clamp(c.direction, 0, 2);
+    const float radiusScale = std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
+    const float r = std::abs(c.radius) * radiusScale;
+    const float halfSegment = std::max(std::abs(c.height) * scale[d] * 0.5f - r, 0.0f);
+    const Vec3 p(m * Vec4(c.center, 1));
+    const Vec3 axis = AxisOf(m, d, scale[d]);
+    return MakeCapsule(p - axis * halfSegment, p + axis * halfSegment, r);
+}
+
+// Field by field: a whole-struct copy of a shape just built reads back the pieces as wide words
+// before their narrow stores have landed, and stalls on each.
+[[gnu::always_inline]] inline void Store(const Shape& s, Shape& out, Aabb& bounds) {
+    bounds = Bounds(s);
+    out.kind = s.kind;
+    out.center = s.center;
+    out.axis[0] = s.axis[0];
+    out.axis[1] = s.axis[1];
+    out.axis[2] = s.axis[2];
+    out.half = s.half;
+    out.radius = s.radius;
+}
+
+}  // namespace
+
+Shape SphereCollider::WorldShape() const {
+    return SphereShape(*this, GetTransform().LocalToWorld());
+}
+
+Shape BoxCollider::WorldShape() const {
+    return BoxShape(*this, GetTransform().LocalToWorld());
 }
 
 Shape CapsuleCollider::WorldShape() const {
-    const Mat4& m = GetTransform().LocalToWorld();
-    const Vec3 scale = ScaleOf(m);
-    const int d = std::clamp(direction, 0, 2);
-    const float radiusScale = std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
-    const float r = std::abs(radius) * radiusScale;
-    const float halfSegment = std::max(std::abs(height) * scale[d] * 0.5f - r, 0.0f);
-    const Vec3 c(m * Vec4(center, 1));
-    const Vec3 axis = AxisOf(m, d, scale[d]);
-    return MakeCapsule(c - axis * halfSegment, c + axis * halfSegment, r);
+    return CapsuleShape(*this, GetTransform().LocalToWorld());
+}
+
+void GatherShapes(const std::vector<Collider*>& colliders, Shape* shapes, Aabb* bounds,
+                  uint8_t* layers) {
+    const size_t n = colliders.size();
+    for (size_t i = 0; i < n; ++i) {
+        Prefetch(colliders, i, n);
+        const Collider* c = colliders[i];
+        const GameObject* o = c->GetGameObject();
+        const Mat4& m = o->GetTransform().LocalToWorld();
+        // Inlined per kind, each shape's bounds come from the parts the compiler already holds.
+        switch (c->kind_) {
+            case Collider::Kind::Sphere: {
+                Store(SphereShape(*static_cast<const SphereCollider*>(c), m), shapes[i], bounds[i]);
+                break;
+            }
+            case Collider::Kind::Box: {
+                Store(BoxShape(*static_cast<const BoxCollider*>(c), m), shapes[i], bounds[i]);
+                break;
+            }
+            case Collider::Kind::Capsule: {
+                Store(CapsuleShape(*static_cast<const CapsuleCollider*>(c), m), shapes[i],
+                      bounds[i]);
+                break;
+            }
+            case Collider::Kind::Other:
+                shapes[i] = c->WorldShape();
+                bounds[i] = Bounds(shapes[i]);
+                break;
+        }
+        layers[i] = static_cast<uint8_t>(o->Layer() & 31);
+    }
+}
+
+void GatherShapes(const std::vector<Collider2D*>& colliders, Shape2D* shapes, Aabb* bounds,
+                  uint8_t* layers) {
+    const size_t n = colliders.size();
+    for (size_t i = 0; i < n; ++i) {
+        Prefetch(colliders, i, n);
+        shapes[i] = colliders[i]->WorldShape();
+        bounds[i] = Bounds(shapes[i]);
+        layers[i] = static_cast<uint8_t>(colliders[i]->GetGameObject()->Layer() & 31);
+    }
 }
 
 // ---- 2D ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // touches 2D colliders. The 2D world is the ground plane: its x is world x, its y is world z.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/physics/shapes.h"
@@ -40,6 +41,16 @@ struct TriggerListeners {
     uint8_t at[kKinds][kMax] = {};
 };
 struct TriggerDelivery;
+class Collider;
+class Collider2D;
+
+// For the physics step: the world shape, bounds and physics layer (0..31) of every collider in
+// colliders (none null), into the arrays at the same index. The engine's own kinds are built
+// without a virtual call each.
+void GatherShapes(const std::vector<Collider*>& colliders, Shape* shapes, Aabb* bounds,
+                  uint8_t* layers);
+void GatherShapes(const std::vector<Collider2D*>& colliders, Shape2D* shapes, Aabb* bounds,
+                  uint8_t* layers);
 
 class Collider : public Component {
   public:
@@ -58,7 +69,14 @@ class Collider : public Component {
     void OnDisable();
     void OnDestroy();
 
+  protected:
+    // Which of the engine's kinds this is, so the step calls its shape directly; Other for a
+    // kind of the game's own, which is asked through WorldShape.
+    enum class Kind : uint8_t { Other, Sphere, Box, Capsule };
+    Kind kind_ = Kind::Other;
+
   private:
+    friend void GatherShapes(const std::vector<Collider*>&, Shape*, Aabb*, uint8_t*);
     friend class PhysicsWorld;
     friend struct TriggerDelivery;
     template <class, class>
@@ -70,6 +88,7 @@ class Collider : public Component {
 // center and radius in local units; the radius scales by the largest axis scale.
 class SphereCollider : public Collider {
   public:
+    SphereCollider() { kind_ = Kind::Sphere; }
     Vec3 center{0};
     float radius = 0.5f;
     Shape WorldShape() const override;
@@ -78,6 +97,7 @@ class SphereCollider : public Collider {
 // An oriented box: it turns and scales with the object.
 class BoxCollider : public Collider {
   public:
+    BoxCollider() { kind_ = Kind::Box; }
     Vec3 center{0};
     Vec3 size{1};
     Shape WorldShape() const override;
@@ -87,6 +107,7 @@ class BoxCollider : public Collider {
 // the height scales with that axis, the radius with the larger of the other two.
 class CapsuleCollider : public Collider {
   public:
+    CapsuleCollider() { kind_ = Kind::Capsule; }
     Vec3 center{0};
     float radius = 0.5f;
     float height = 2;

@@ -222,18 +222,15 @@ namespace {
 // One contact's callback: the first side's components hear it while both colliders stay, then
 // the second side's while its own collider stays. So a side that switches the other off ends the
 // contact for both, while a bullet that switches itself off still lets the enemy hear the hit.
-template <class Space>
-void DeliverContact(const typename Space::Contact& k, TriggerDelivery::Kind kind, bool toA,
-                    bool toB) {
-    auto* a = k.a.Get();
-    auto* b = k.b.Get();
+// The sides come resolved with the event: nothing is freed during a step's callbacks, so only
+// their serials need checking as the callbacks run.
+template <class Event>
+void DeliverContact(const Event& e, TriggerDelivery::Kind kind, bool toA, bool toB) {
+    auto* a = e.a;
+    auto* b = e.b;
     if (!a || !b) return;
-    if (toA)
-        TriggerDelivery::CallAll(*a, kind, *b, [&] {
-            return Space::Present(k.a, k.serialA) && (!toB || Space::Present(k.b, k.serialB));
-        });
-    if (toB && Space::Present(k.b, k.serialB))
-        TriggerDelivery::CallAll(*b, kind, *a, [&] { return Space::Present(k.b, k.serialB); });
+    if (toA) TriggerDelivery::CallAll(*a, kind, *b, [&] { return e.HasA() && (!toB || e.HasB()); });
+    if (toB && e.HasB()) TriggerDelivery::CallAll(*b, kind, *a, [&] { return e.HasB(); });
 }
 
 }  // namespace
@@ -242,19 +239,19 @@ void PhysicsWorld::Deliver3D() {
     using Change = Space3D::Change;
     for (const Space3D::Event& e : space3d_.Events()) {
         const Space3D::Contact& k = e.contact;
-        const bool hasA = Space3D::Present(k.a, k.serialA);
-        const bool hasB = Space3D::Present(k.b, k.serialB);
+        const bool hasA = e.HasA();
+        const bool hasB = e.HasB();
         switch (e.change) {
             case Change::Enter:
                 // A contact that lost a side before its turn never began.
                 if (!hasA || !hasB) break;
                 space3d_.Keep(k);
-                DeliverContact<Space3D>(k, TriggerDelivery::kEnter, true, true);
+                DeliverContact(e, TriggerDelivery::kEnter, true, true);
                 break;
             case Change::Stay:
                 // Kept even when a side has left, so the side still there hears the exit next.
                 space3d_.Keep(k);
-                if (hasA && hasB) DeliverContact<Space3D>(k, TriggerDelivery::kStay, true, true);
+                if (hasA && hasB) DeliverContact(e, TriggerDelivery::kStay, true, true);
                 break;
             case Change::Exit:
                 // A side that was there when the pairs were found and has gone since was switched
@@ -263,7 +260,7 @@ void PhysicsWorld::Deliver3D() {
                     space3d_.Keep(k);
                     break;
                 }
-                DeliverContact<Space3D>(k, TriggerDelivery::kExit, hasA, hasB);
+                DeliverContact(e, TriggerDelivery::kExit, hasA, hasB);
                 break;
         }
     }
@@ -280,9 +277,9 @@ void PhysicsWorld::Deliver2D() {
             space2d_.Keep(k);
             continue;
         }
-        if (!Space2D::Present(k.a, k.serialA) || !Space2D::Present(k.b, k.serialB)) continue;
+        if (!e.HasA() || !e.HasB()) continue;
         space2d_.Keep(k);
-        DeliverContact<Space2D>(k, TriggerDelivery::kEnter, true, true);
+        DeliverContact(e, TriggerDelivery::kEnter, true, true);
     }
     space2d_.Commit();
 }

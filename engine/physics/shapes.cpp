@@ -159,53 +159,6 @@ bool CapsuleCapsule(const Shape& a, const Shape& b) {
 
 }  // namespace
 
-Shape MakeSphere(const Vec3& center, float radius) {
-    Shape s;
-    s.kind = ShapeKind::Sphere;
-    s.center = center;
-    s.radius = std::abs(radius);
-    return s;
-}
-
-Shape MakeBox(const Vec3& center, const Vec3 axes[3], const Vec3& half) {
-    Shape s;
-    s.kind = ShapeKind::Box;
-    s.center = center;
-    for (int i = 0; i < 3; ++i)
-        s.axis[i] = axes[i];
-    s.half = glm::abs(half);
-    return s;
-}
-
-Shape MakeCapsule(const Vec3& p0, const Vec3& p1, float radius) {
-    Shape s;
-    s.kind = ShapeKind::Capsule;
-    s.center = (p0 + p1) * 0.5f;
-    const Vec3 d = p1 - p0;
-    const float len = glm::length(d);
-    s.axis[0] = len > 0 ? d / len : Vec3(0, 1, 0);
-    s.half.x = len * 0.5f;
-    s.radius = std::abs(radius);
-    return s;
-}
-
-Aabb Bounds(const Shape& s) {
-    Vec3 extent(0);
-    switch (s.kind) {
-        case ShapeKind::Sphere:
-            extent = Vec3(s.radius);
-            break;
-        case ShapeKind::Box:
-            for (int j = 0; j < 3; ++j)
-                extent += glm::abs(s.axis[j]) * s.half[j];
-            break;
-        case ShapeKind::Capsule:
-            extent = glm::abs(s.axis[0]) * s.half.x + Vec3(s.radius);
-            break;
-    }
-    return {s.center - extent, s.center + extent};
-}
-
 bool Overlap(const Shape& a, const Shape& b) {
     // Order the pair so each test is written once, with the lower kind first.
     if (static_cast<int>(a.kind) > static_cast<int>(b.kind)) return Overlap(b, a);

@@ -3,6 +3,7 @@
 // local description into one of these at every physics step; the broad phase works on the
 // bounds, the narrow phase on the shapes. Touching counts as overlapping everywhere, so a pair
 // that rests exactly on contact is one stable contact rather than a flicker.
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -34,12 +35,56 @@ struct Shape {
     float radius = 0;
 };
 
-Shape MakeSphere(const Vec3& center, float radius);
-// axes must be orthonormal; half extents are taken as absolute values.
-Shape MakeBox(const Vec3& center, const Vec3 axes[3], const Vec3& half);
-Shape MakeCapsule(const Vec3& p0, const Vec3& p1, float radius);
+// These and Bounds are inline: the physics step makes every collider's shape and bounds at every
+// step, and inlined they are built in place from the shape's parts.
+inline Shape MakeSphere(const Vec3& center, float radius) {
+    Shape s;
+    s.kind = ShapeKind::Sphere;
+    s.center = center;
+    s.radius = std::abs(radius);
+    return s;
+}
 
-Aabb Bounds(const Shape& s);
+// axes must be orthonormal; half extents are taken as absolute values.
+inline Shape MakeBox(const Vec3& center, const Vec3 axes[3], const Vec3& half) {
+    Shape s;
+    s.kind = ShapeKind::Box;
+    s.center = center;
+    for (int i = 0; i < 3; ++i)
+        s.axis[i] = axes[i];
+    s.half = glm::abs(half);
+    return s;
+}
+
+inline Shape MakeCapsule(const Vec3& p0, const Vec3& p1, float radius) {
+    Shape s;
+    s.kind = ShapeKind::Capsule;
+    s.center = (p0 + p1) * 0.5f;
+    const Vec3 d = p1 - p0;
+    const float len = glm::length(d);
+    s.axis[0] = len > 0 ? d / len : Vec3(0, 1, 0);
+    s.half.x = len * 0.5f;
+    s.radius = std::abs(radius);
+    return s;
+}
+
+inline Aabb Bounds(const Shape& s) {
+    Vec3 extent(0);
+    switch (s.kind) {
+        case ShapeKind::Sphere:
+            extent = Vec3(s.radius);
+            break;
+        case ShapeKind::Box:
+            for (int j = 0; j < 3; ++j)
+                extent += glm::abs(s.axis[j]) * s.half[j];
+            break;
+        case ShapeKind::Capsule:
+            extent = glm::abs(s.axis[0]) * s.half.x + Vec3(s.radius);
+            break;
+    }
+    return {s.center - extent, s.center + extent};
+}
+
 // Exact for every pair of kinds, except capsule against box, which minimises the segment's
 // distance to the box numerically (the distance is convex along the segment), to about 1e-7 of
 // the segment's length.

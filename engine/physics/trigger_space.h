@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/physics/broad_phase.h"
+#include "engine/physics/collider.h"
 
 namespace eng {
 
@@ -25,7 +27,8 @@ template <class T>
 inline void Prefetch(const std::vector<T*>& items, size_t i, size_t n) {
     if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
     if (i + 4 < n && items[i + 4]) {
-        const char* t = reinterpret_cast<const char*>(&items[i + 4]->GetTransform());
+        const char* t =
+            reinterpret_cast<const char*>(&items[i + 4]->GetGameObject()->GetTransform());
         __builtin_prefetch(t);
         __builtin_prefetch(t + 64);
     }
@@ -45,11 +48,18 @@ class TriggerSpace {
         }
     };
     enum class Change : uint8_t { Enter, Stay, Exit };
+    // a and b are the contact's colliders resolved once when the pairs were found (nullptr for
+    // a side already destroyed). Nothing is freed during a step's callbacks, so a side is still
+    // there exactly when its pointer is set and its serial unchanged.
     struct Event {
         Change change;
         bool hadA;  // the side was still registered when the pairs were found
         bool hadB;
         Contact contact;
+        C* a;
+        C* b;
+        bool HasA() const { return a && a->slot_.serial == contact.serialA; }
+        bool HasB() const { return b && b->slot_.serial == contact.serialB; }
     };
 
     void Add(C* c, PhysicsWorld* world) {
@@ -86,27 +96,23 @@ class TriggerSpace {
         shapes_.resize(n);
         bounds_.resize(n);
         layers_.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            Prefetch(colliders_, i, n);
-            shapes_[i] = colliders_[i]->WorldShape();
-            bounds_[i] = Bounds(shapes_[i]);
-            layers_[i] = static_cast<uint8_t>(colliders_[i]->GetGameObject()->Layer() & 31);
-        }
+        GatherShapes(colliders_, shapes_.data(), bounds_.data(), layers_.data());
         candidates_.clear();
         if (allPairs) {
             BroadPhase::FindPairsBruteForce(bounds_, candidates_);
         } else {
             broad_.FindPairs(bounds_, candidates_, LayerFilter{&layers_, layerMasks});
         }
-        found_.clear();
+        // Colliders sit in serial order, so sorting the contacts by their two indices puts them
+        // in contact order; the indices sort as one number each, the contacts are made as they are
+        // compared.
+        keys_.clear();
         for (const IndexPair& p : candidates_) {
-            C* a = colliders_[p.a];
-            C* b = colliders_[p.b];
-            if (!keep(a, b) || !Overlap(shapes_[p.a], shapes_[p.b])) continue;
-            found_.push_back({a->slot_.serial, b->slot_.serial, Ref<C>(a), Ref<C>(b)});
+            if (!keep(colliders_[p.a], colliders_[p.b]) || !Overlap(shapes_[p.a], shapes_[p.b]))
+                continue;
+            keys_.push_back(uint64_t{p.a} << 32 | p.b);
         }
-        std::sort(found_.begin(), found_.end(),
-                  [](const Contact& x, const Contact& y) { return x.Before(y); });
+        std::sort(keys_.begin(), keys_.end());
         Classify();
     }
 
@@ -137,23 +143,38 @@ class TriggerSpace {
         holes_ = false;
     }
 
+    // Merges the previous contacts with the found pairs (keys_, in contact order).
     void Classify() {
         events_.clear();
         size_t i = 0;
         size_t j = 0;
-        while (i < contacts_.size() || j < found_.size()) {
+        Contact next{};
+        C* nextA = nullptr;
+        C* nextB = nullptr;
+        auto load = [&] {
+            if (j == keys_.size()) return;
+            nextA = colliders_[keys_[j] >> 32];
+            nextB = colliders_[keys_[j] & 0xffffffffu];
+            next = {nextA->slot_.serial, nextB->slot_.serial, Ref<C>(nextA), Ref<C>(nextB)};
+        };
+        load();
+        while (i < contacts_.size() || j < keys_.size()) {
             const bool prevFirst =
-                j == found_.size() || (i < contacts_.size() && contacts_[i].Before(found_[j]));
+                j == keys_.size() || (i < contacts_.size() && contacts_[i].Before(next));
             if (prevFirst) {
                 const Contact& k = contacts_[i++];
-                const bool hadA = Present(k.a, k.serialA);
-                const bool hadB = Present(k.b, k.serialB);
-                if (hadA || hadB) events_.push_back({Change::Exit, hadA, hadB, k});
-            } else if (i == contacts_.size() || found_[j].Before(contacts_[i])) {
-                events_.push_back({Change::Enter, true, true, found_[j++]});
+                C* a = k.a.Get();
+                C* b = k.b.Get();
+                const bool hadA = a && a->slot_.serial == k.serialA;
+                const bool hadB = b && b->slot_.serial == k.serialB;
+                if (hadA || hadB) events_.push_back({Change::Exit, hadA, hadB, k, a, b});
             } else {
-                events_.push_back({Change::Stay, true, true, found_[j++]});
-                ++i;
+                const bool enter = i == contacts_.size() || next.Before(contacts_[i]);
+                events_.push_back(
+                    {enter ? Change::Enter : Change::Stay, true, true, next, nextA, nextB});
+                if (!enter) ++i;
+                ++j;
+                load();
             }
         }
     }
@@ -166,7 +187,7 @@ class TriggerSpace {
     std::vector<Aabb> bounds_;
     std::vector<uint8_t> layers_;
     std::vector<IndexPair> candidates_;
-    std::vector<Contact> found_;
+    std::vector<uint64_t> keys_;  // the found pairs' indices, first << 32 | second
     std::vector<Contact> contacts_;
     std::vector<Contact> next_;
     std::vector<Event> events_;

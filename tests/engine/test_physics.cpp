@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -441,6 +442,84 @@ TEST_F(Physics, CollidersScaleAndTurnWithTheirObject) {
     const eng::Shape cap = capsule->WorldShape();
     EXPECT_NEAR(cap.radius, 0.75f, 1e-5f) << "the larger of the other axes' scales";
     EXPECT_NEAR(cap.half.x, 1 - 0.75f, 1e-5f) << "half the height less the cap";
+}
+
+// A collider kind of the game's own: the step asks it through WorldShape.
+struct OddCollider : eng::Collider {
+    eng::Shape WorldShape() const override {
+        return eng::MakeSphere(GetTransform().Position() + Vec3(0.5f, 0, 0), 0.3f);
+    }
+};
+
+bool SameBits(const void* a, const void* b, size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
+
+// The step builds shapes per kind without the virtual call; on random turns, scales (mirrored
+// too), parents, directions and sizes it gives exactly the bits of WorldShape and Bounds.
+TEST(PhysicsShapes, GatheredShapesEqualWorldShapesBitForBit) {
+    eng::World world;
+    std::mt19937 rng(7);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    std::vector<eng::GameObject*> objects;
+    std::vector<eng::Collider*> colliders;
+    for (int i = 0; i < 600; ++i) {
+        eng::GameObject* parent =
+            !objects.empty() && i % 4 == 0 ? objects[rng() % objects.size()] : nullptr;
+        eng::GameObject* o = world.CreateObject("o", parent);
+        o->SetLayer(static_cast<int>(rng() % 40));
+        eng::Transform& t = o->GetTransform();
+        t.SetPosition({uni(-50, 50), uni(-5, 5), uni(-50, 50)});
+        t.SetLocalEulerAngles({uni(0, 360), uni(0, 360), uni(0, 360)});
+        t.SetLocalScale({uni(0.1f, 3) * (i % 5 == 0 ? -1.0f : 1.0f), uni(0.1f, 3),
+                         uni(0.1f, 3) * (i % 9 == 0 ? -1.0f : 1.0f)});
+        switch (rng() % 4) {
+            case 0: {
+                auto* c = o->AddComponent<eng::SphereCollider>();
+                c->center = {uni(-1, 1), uni(-1, 1), uni(-1, 1)};
+                c->radius = uni(-1, 2);
+                colliders.push_back(c);
+                break;
+            }
+            case 1: {
+                auto* c = o->AddComponent<eng::BoxCollider>();
+                c->center = {uni(-1, 1), uni(-1, 1), uni(-1, 1)};
+                c->size = {uni(-1, 3), uni(0, 3), uni(0, 3)};
+                colliders.push_back(c);
+                break;
+            }
+            case 2: {
+                auto* c = o->AddComponent<eng::CapsuleCollider>();
+                c->center = {uni(-1, 1), uni(-1, 1), uni(-1, 1)};
+                c->radius = uni(-1, 1);
+                c->height = uni(-1, 4);
+                c->direction = static_cast<int>(rng() % 5) - 1;
+                colliders.push_back(c);
+                break;
+            }
+            default:
+                colliders.push_back(o->AddComponent<OddCollider>());
+        }
+        objects.push_back(o);
+    }
+    std::vector<eng::Shape> shapes(colliders.size());
+    std::vector<eng::Aabb> bounds(colliders.size());
+    std::vector<uint8_t> layers(colliders.size());
+    eng::GatherShapes(colliders, shapes.data(), bounds.data(), layers.data());
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        SCOPED_TRACE(i);
+        const eng::Shape s = colliders[i]->WorldShape();
+        const eng::Shape& g = shapes[i];
+        EXPECT_EQ(g.kind, s.kind);
+        EXPECT_TRUE(SameBits(&g.center, &s.center, sizeof(Vec3)));
+        EXPECT_TRUE(SameBits(&g.axis, &s.axis, sizeof(s.axis)));
+        EXPECT_TRUE(SameBits(&g.half, &s.half, sizeof(Vec3)));
+        EXPECT_TRUE(SameBits(&g.radius, &s.radius, sizeof(float)));
+        const eng::Aabb b = eng::Bounds(s);
+        EXPECT_TRUE(SameBits(&bounds[i].min, &b.min, sizeof(Vec3)));
+        EXPECT_TRUE(SameBits(&bounds[i].max, &b.max, sizeof(Vec3)));
+        EXPECT_EQ(layers[i], colliders[i]->GetGameObject()->Layer() & 31);
+    }
 }
 
 // ---- contacts against all pairs ----------------------------------------------------------
