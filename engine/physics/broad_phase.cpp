@@ -12,9 +12,13 @@ namespace eng {
 namespace {
 
 constexpr float kMinCell = 1e-4f;
-// The cell edge in median box extents. With each box filed once and the crowded layers never
+// The cell edge in typical box extents. With each box filed once and the crowded layers never
 // looking, small cells pay: 1.5 to 2 measured fastest on the game's stress scene, 4 a fifth slower.
-constexpr float kCellsPerMedian = 2;
+constexpr float kCellsPerSize = 2;
+// The typical extent along an axis: the one nine boxes in ten stay within. The median let the
+// larger half of a mix be big boxes: with 250 enemies among 500 bullets and 100 coins, the
+// enemies' eight-unit height spanned fourteen cells and each enemy looked through them all.
+constexpr size_t kTypicalShare = 9;  // in tenths
 // The cell size is chosen again after this many calls, or sooner when the boxes' count moves by
 // more than a quarter or their mean size along an axis by more than half.
 constexpr uint32_t kChooseEvery = 64;
@@ -97,11 +101,11 @@ float BroadPhase::LowestEdge(const std::vector<Aabb>& boxes, int axis, float cel
 }
 
 void BroadPhase::ChooseCellSize(const std::vector<Aabb>& boxes) {
-    // Per axis, the median, not the mean: a few huge volumes must not coarsen the grid for
-    // everyone. Per axis because the game's volumes are not cubes: an enemy's hit volume is
-    // eight units tall and under one wide, and cubic cells sized by its height would put the
-    // whole field in a handful of cells.
-    float median[3] = {0, 0, 0};
+    // Per axis, a high share rather than the mean or the largest: a few huge volumes must not
+    // coarsen the grid for everyone. Per axis because the game's volumes are not cubes: an enemy's
+    // hit volume is eight units tall and under one wide, and cubic cells sized by its height would
+    // put the whole field in a handful of cells.
+    float typical[3] = {0, 0, 0};
     for (int axis = 0; axis < 3; ++axis) {
         sizes_.clear();
         for (const Aabb& b : boxes) {
@@ -109,19 +113,19 @@ void BroadPhase::ChooseCellSize(const std::vector<Aabb>& boxes) {
             if (std::isfinite(s)) sizes_.push_back(s);
         }
         if (sizes_.empty()) continue;
-        auto mid = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() / 2);
-        std::nth_element(sizes_.begin(), mid, sizes_.end());
-        median[axis] = *mid;
+        auto at = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() * kTypicalShare / 10);
+        std::nth_element(sizes_.begin(), at, sizes_.end());
+        typical[axis] = *at;
     }
     // An axis where most boxes are flat takes the coarsest of the others, so the few boxes that
     // do have depth there still fit in a cell or two.
     float fallback = 0;
-    for (float m : median)
-        fallback = std::max(fallback, m > 0 ? std::max(kCellsPerMedian * m, kMinCell) : 0.0f);
+    for (float m : typical)
+        fallback = std::max(fallback, m > 0 ? std::max(kCellsPerSize * m, kMinCell) : 0.0f);
     if (fallback <= 0) fallback = 1.0f;
     for (int axis = 0; axis < 3; ++axis) {
         cell_[axis] =
-            median[axis] > 0 ? std::max(kCellsPerMedian * median[axis], kMinCell) : fallback;
+            typical[axis] > 0 ? std::max(kCellsPerSize * typical[axis], kMinCell) : fallback;
         invCell_[axis] = 1.0f / cell_[axis];
         base_[axis] = LowestEdge(boxes, axis, cell_[axis]);
     }

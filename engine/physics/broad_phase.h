@@ -1,9 +1,9 @@
 #pragma once
 // The broad phase: which boxes of a list overlap, without testing all pairs.
 //
-// A uniform grid. Along each axis the cell edge is twice the median extent of the boxes on that
-// axis, and the cells start at the lowest box, so a typical box sits in one or two cells and a
-// field less than a cell deep lies in one layer of cells (tall, thin volumes get tall, thin
+// A uniform grid. Along each axis the cell edge is twice the extent nine boxes in ten stay within
+// on that axis, and the cells start at the lowest box, so a typical box sits in one or two cells
+// and a field less than a cell deep lies in one layer of cells (tall, thin volumes get tall, thin
 // cells). The pairs found do not depend on the cell size, so it is chosen again only when the
 // boxes' count or mean size has drifted since the last choice (or after many calls).
 //
@@ -135,7 +135,7 @@ class BroadPhase {
     std::vector<uint32_t> bigBoxes_;
     std::vector<uint32_t> oddBoxes_;  // min above max along an axis, without a NaN
     std::vector<CellRange> ranges_;   // per box
-    std::vector<float> sizes_;        // scratch for the median
+    std::vector<float> sizes_;        // scratch for the typical extent
     std::vector<uint8_t> layer_;      // per box
     uint32_t layerMasks_[32] = {};    // per layer: the layers it touches
     uint8_t rankOf_[32] = {};         // per layer
