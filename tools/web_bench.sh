@@ -23,13 +23,9 @@ done
 browser=$(command -v chromium || command -v chromium-browser || true)
 [ -n "$browser" ] || { echo "web_bench: chromium is not installed (tools/setup.sh web)" >&2; exit 1; }
 
-work=$(mktemp -d)
-server=""
-cleanup() {
-    if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/tools/web_harness.sh"
+web_make_workdir
+work=$web_work
 
 echo "web_bench: building (native release preset, web build in $build)"
 (cd "$repo" && cmake --preset release >/dev/null &&
@@ -47,14 +43,12 @@ native="$repo/build/release/bench/frame_cost/dusk_frame_cost"
 site="$build/bench/frame_cost"
 
 # playwright-core from the end-to-end test's lockfile, kept next to the web build.
-source "$repo/tools/web_harness.sh"
 modules="$build/e2e"
 web_install_playwright "$repo" "$modules" "$work/npm.log" || exit 1
 cp "$repo/bench/frame_cost/web_run.mjs" "$modules/web_run.mjs"
 
 started=0
 web_start_server "$repo" "$site" "$work" || started=$?
-server=$web_server_pid
 [ "$started" -eq 0 ] || { echo "web_bench: no web server" >&2; exit 1; }
 url=$web_server_url
 

@@ -1,5 +1,18 @@
-# Shared by the browser test and the browser benchmark (sourced, not run): the Node modules they
-# drive Chromium with, and a local server for a built site.
+# Shared by the browser tests and the browser benchmark (sourced, not run): a scratch folder, the
+# Node modules they drive Chromium with, and a local server for a built site.
+
+# Makes a scratch folder, web_work, and removes it at exit, after stopping the server that
+# web_start_server started, if any.
+web_make_workdir() {
+    web_work=$(mktemp -d)
+    web_server_pid=""
+    trap web_cleanup EXIT
+}
+
+web_cleanup() {
+    if [ -n "${web_server_pid:-}" ]; then kill "$web_server_pid" 2>/dev/null || true; fi
+    rm -rf "${web_work:-}"
+}
 
 # Installs playwright-core from tests/web's lockfile into MODULES, again only when the lockfile
 # changes. npm's log goes to LOG and to standard error if the install fails.

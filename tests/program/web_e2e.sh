@@ -17,13 +17,9 @@ command -v npm >/dev/null 2>&1 || { echo "web_e2e: FAILED: npm is not installed"
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${DUSK_WEB_BUILD_DIR:-$repo/build/web}
-work=$(mktemp -d)
-server=""
-cleanup() {
-    if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/tools/web_harness.sh"
+web_make_workdir
+work=$web_work
 
 if ! bash "$repo/tools/web_build.sh" "$work/site" >"$work/build.log" 2>&1; then
     tail -40 "$work/build.log" >&2
@@ -40,7 +36,6 @@ if ! cmake --build "$build" --target dusk_frame_cost >"$work/bench-build.log" 2>
 fi
 
 # The test's own Node modules, installed again only when the lockfile changes.
-source "$repo/tools/web_harness.sh"
 modules="$build/e2e"
 web_install_playwright "$repo" "$modules" "$work/npm.log" ||
     { echo "web_e2e: FAILED: npm ci of playwright-core" >&2; exit 1; }
@@ -48,7 +43,6 @@ cp "$repo/tests/web/e2e.mjs" "$modules/e2e.mjs"
 
 started=0
 web_start_server "$repo" "$work/site" "$work" || started=$?
-server=$web_server_pid
 [ "$started" -eq 0 ] || { echo "web_e2e: FAILED: no web server" >&2; exit 1; }
 url=$web_server_url
 

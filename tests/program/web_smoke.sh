@@ -16,13 +16,9 @@ if [ -z "$browser" ]; then
 fi
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-work=$(mktemp -d)
-server=""
-cleanup() {
-    if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$repo/tools/web_harness.sh"
+web_make_workdir
+work=$web_work
 
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 echo "web_smoke: building in $work"
@@ -42,8 +38,9 @@ for f in web_demo.html web_demo.js web_demo.wasm; do
     [ -f "$site/$f" ] || { echo "web_smoke: FAILED: $f missing" >&2; exit 1; }
 done
 
+# A plain file server: the demo's folder has no index page for the game's server.
 python3 -m http.server 0 --bind 127.0.0.1 --directory "$site" >"$work/http.log" 2>&1 &
-server=$!
+web_server_pid=$!
 port=""
 for _ in $(seq 1 50); do
     port=$(grep -o 'port [0-9]*' "$work/http.log" | head -1 | awk '{print $2}' || true)
