@@ -1,6 +1,7 @@
 #include "engine/anim/animator_system.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/holes.h"
 
 namespace eng {
 
@@ -22,14 +23,9 @@ void AnimatorSystem::Remove(Animator* animator) {
 }
 
 void AnimatorSystem::Compact() {
-    size_t out = firstHole_;
-    for (size_t i = firstHole_; i < entries_.size(); ++i) {
-        Animator* a = entries_[i];
-        if (!a) continue;
-        a->systemSlot_ = static_cast<int>(out);
-        entries_[out++] = a;
-    }
-    entries_.resize(out);
+    CloseHoles(
+        entries_, firstHole_, [](const Animator* a) { return !a; },
+        [](Animator* a, size_t at) { a->systemSlot_ = static_cast<int>(at); });
     holes_ = 0;
     firstHole_ = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/holes.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 
@@ -119,13 +120,9 @@ void World::RemoveRoot(GameObject* o) {
 
 void World::CompactRoots() const {
     if (rootHoles_ == 0) return;
-    size_t out = 0;
-    for (GameObject* o : roots_) {
-        if (!o) continue;
-        o->rootSlot_ = static_cast<int32_t>(out);
-        roots_[out++] = o;
-    }
-    roots_.resize(out);
+    CloseHoles(
+        roots_, 0, [](const GameObject* o) { return !o; },
+        [](GameObject* o, size_t at) { o->rootSlot_ = static_cast<int32_t>(at); });
     rootHoles_ = 0;
 }
 
@@ -218,14 +215,11 @@ bool World::WorthCompacting(const StepList& list) {
 }
 
 void World::Compact(StepList& list, Step step) {
-    size_t out = list.firstHole;
-    for (size_t i = list.firstHole; i < list.entries.size(); ++i) {
-        StepEntry e = list.entries[i];
-        if (!e.component) continue;
-        e.component->stepSlot_[static_cast<int>(step)] = static_cast<int>(out);
-        list.entries[out++] = e;
-    }
-    list.entries.resize(out);
+    CloseHoles(
+        list.entries, list.firstHole, [](const StepEntry& e) { return !e.component; },
+        [step](const StepEntry& e, size_t at) {
+            e.component->stepSlot_[static_cast<int>(step)] = static_cast<int>(at);
+        });
     list.holes = 0;
     list.firstHole = 0;
 }

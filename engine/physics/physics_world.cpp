@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/holes.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigidbody.h"
 
@@ -165,13 +166,9 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
 
 void PhysicsWorld::MoveBodies(float dt) {
     if (bodyHoles_) {
-        size_t out = 0;
-        for (Rigidbody* b : bodies_) {
-            if (!b) continue;
-            b->index_ = static_cast<int32_t>(out);
-            bodies_[out++] = b;
-        }
-        bodies_.resize(out);
+        CloseHoles(
+            bodies_, 0, [](const Rigidbody* b) { return !b; },
+            [](Rigidbody* b, size_t at) { b->index_ = static_cast<int32_t>(at); });
         bodyHoles_ = false;
     }
     for (size_t i = 0; i < bodies_.size(); ++i) {

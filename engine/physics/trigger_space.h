@@ -14,6 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/holes.h"
 #include "engine/physics/broad_phase.h"
 #include "engine/physics/collider.h"
 
@@ -133,13 +134,9 @@ class TriggerSpace {
   private:
     void Compact() {
         if (!holes_) return;
-        size_t out = 0;
-        for (C* c : colliders_) {
-            if (!c) continue;
-            c->slot_.index = static_cast<int32_t>(out);
-            colliders_[out++] = c;
-        }
-        colliders_.resize(out);
+        CloseHoles(
+            colliders_, 0, [](const C* c) { return !c; },
+            [](C* c, size_t at) { c->slot_.index = static_cast<int32_t>(at); });
         holes_ = false;
     }
 
