@@ -3,6 +3,8 @@
 namespace eng::Input {
 namespace {
 PointerState g_pointer;
+bool g_escapeDown = false;
+bool g_focused = true;
 int g_width = 540;
 int g_height = 960;
 }  // namespace
@@ -22,6 +24,16 @@ bool PointerUp() {
 Vec2 PointerPosition() {
     return g_pointer.position;
 }
+bool KeyDown(Key key) {
+    switch (key) {
+        case Key::Escape:
+            return g_escapeDown;
+    }
+    return false;
+}
+bool Focused() {
+    return g_focused;
+}
 int ScreenWidth() {
     return g_width;
 }
@@ -37,6 +49,7 @@ void SetScreenSize(int width, int height) {
 void BeginFrame() {
     g_pointer.down = false;
     g_pointer.up = false;
+    g_escapeDown = false;
 }
 
 void Press(Vec2 position) {
@@ -55,8 +68,22 @@ void Release(Vec2 position) {
     g_pointer.held = false;
 }
 
+void PressKey(Key key) {
+    switch (key) {
+        case Key::Escape:
+            g_escapeDown = true;
+            break;
+    }
+}
+
+void SetFocused(bool focused) {
+    g_focused = focused;
+}
+
 void Reset() {
     g_pointer = PointerState{};
+    g_escapeDown = false;
+    g_focused = true;
 }
 
 }  // namespace eng::Input

@@ -1,7 +1,8 @@
 #pragma once
-// The primary pointer (first touch or the left mouse button) and the screen, as the game reads
-// them. Front ends feed it: BeginFrame once per frame, then Press / MoveTo / Release as events
-// arrive. Positions are pixels with the origin at the bottom left of the screen.
+// The primary pointer (first touch or the left mouse button), the keys the game reads, the
+// window's focus and the screen, as the game reads them. Front ends feed it: BeginFrame once per
+// frame, then Press / MoveTo / Release / PressKey as events arrive. Positions are pixels with
+// the origin at the bottom left of the screen.
 #include "engine/core/math.h"
 
 namespace eng {
@@ -13,6 +14,10 @@ struct PointerState {
     Vec2 position{0};
 };
 
+// Keys the game reads. Escape is the desktop's and the browser's key and a phone's back
+// button alike.
+enum class Key { Escape };
+
 namespace Input {
 
 const PointerState& Pointer();
@@ -20,6 +25,12 @@ bool PointerDown();
 bool PointerHeld();
 bool PointerUp();
 Vec2 PointerPosition();
+
+// Whether the key went down this frame (a held key's repeats do not count).
+bool KeyDown(Key key);
+// False while the player cannot see or reach the game: the window without focus or minimised,
+// the page hidden. Headless runs are always focused.
+bool Focused();
 
 int ScreenWidth();
 int ScreenHeight();
@@ -30,6 +41,8 @@ void BeginFrame();
 void Press(Vec2 position);
 void MoveTo(Vec2 position);
 void Release(Vec2 position);
+void PressKey(Key key);
+void SetFocused(bool focused);
 void Reset();
 
 }  // namespace Input

@@ -282,6 +282,27 @@ TEST_F(UiTest, AScriptedTapByNameClicksThatButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The back key in a script: down for the one frame it is due, refused under any other name.
+TEST_F(UiTest, AScriptedKeyGoesDownForItsFrameOnly) {
+    std::string error;
+    EXPECT_FALSE(ParseScript("0.5 key space\n", &error).has_value());
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    EXPECT_FALSE(ParseScript("0.5 key\n", &error).has_value());
+    auto events = ParseScript("# two taps of the key\n0.05 key escape\n0.1 key escape\n", &error);
+    ASSERT_TRUE(events.has_value()) << error;
+    ScriptPlayer player(std::move(*events));
+    std::vector<bool> down;
+    for (int i = 0; i < 8; ++i) {
+        Input::BeginFrame();
+        player.Feed(Time::UnscaledNow());
+        down.push_back(Input::KeyDown(Key::Escape));
+        Frame();
+    }
+    // Frames at 0, 1/60, ... : the first key is due at the fourth, the second at the seventh.
+    EXPECT_EQ(down, (std::vector<bool>{false, false, false, true, false, false, true, false}));
+    EXPECT_TRUE(player.Finished());
+}
+
 TEST_F(UiTest, DrawsInHierarchyOrderWithGroupAlphaAndLabelsLast) {
     GameObject* screen = world_.CreateObject("Screen", canvas_);
     screen->AddComponent<CanvasGroup>()->alpha = 0.5f;

@@ -28,7 +28,8 @@ bool ParseLine(std::string_view raw, int lineNo, std::vector<ScriptEvent>& out,
         return Fail(error, lineNo, "expected a time in seconds first");
     }
     if (time < 0) return Fail(error, lineNo, "negative time");
-    if (!(in >> verb)) return Fail(error, lineNo, "expected press, move, release, drag or tap");
+    if (!(in >> verb))
+        return Fail(error, lineNo, "expected press, move, release, drag, tap or key");
     ScriptEvent e;
     e.time = time;
     if (verb == "press" || verb == "move" || verb == "release") {
@@ -56,6 +57,13 @@ bool ParseLine(std::string_view raw, int lineNo, std::vector<ScriptEvent>& out,
             e.widget.pop_back();
         if (e.widget.empty()) return Fail(error, lineNo, "tap needs a widget name");
         e.kind = ScriptEvent::Kind::Tap;
+        out.push_back(e);
+    } else if (verb == "key") {
+        std::string name;
+        if (!(in >> name)) return Fail(error, lineNo, "key needs a key name (escape)");
+        if (name != "escape") return Fail(error, lineNo, "unknown key '" + name + "' (escape)");
+        e.kind = ScriptEvent::Kind::Key;
+        e.key = Key::Escape;
         out.push_back(e);
     } else {
         return Fail(error, lineNo, "unknown action '" + verb + "'");
@@ -111,6 +119,9 @@ void ScriptPlayer::Feed(double now) {
                 releaseAt_ = *at;
                 return;
             }
+            case ScriptEvent::Kind::Key:
+                Input::PressKey(e.key);
+                break;
         }
         // A press and a release of the same pointer in one frame would cancel out; keep them
         // in separate frames as a finger does.

@@ -5,6 +5,7 @@
 //   <seconds> release <x> <y>     finger up
 //   <seconds> drag <x0> <y0> <x1> <y1> <duration>   press, move smoothly, release
 //   <seconds> tap <widget name>   press and release on the centre of a named widget
+//   <seconds> key <name>          a key goes down: escape (the back key)
 // '#' starts a comment. Times are virtual seconds since the start of the run.
 #include <functional>
 #include <optional>
@@ -13,15 +14,17 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 
 namespace eng {
 
 struct ScriptEvent {
-    enum class Kind { Press, Move, Release, Tap };
+    enum class Kind { Press, Move, Release, Tap, Key };
     double time = 0;
     Kind kind = Kind::Press;
     Vec2 position{0};
     std::string widget;
+    eng::Key key = eng::Key::Escape;
 };
 
 // Parses a script; on a bad line returns nullopt and says which line and why.
