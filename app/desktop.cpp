@@ -11,7 +11,9 @@
 
 #include "app/autopilot.h"
 #include "app/startup.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/desktop/audio_device.h"
 #include "engine/platform/desktop/desktop_window.h"
@@ -82,6 +84,8 @@ int RunDesktop(const Options& options) {
 
     const auto wallStart = Clock::now();
     int exitCode = 0;
+    // The game may close the window itself (the back key on the main menu with nothing open).
+    eng::Application::SetCanQuit(true);
     {
         eng::World world;
         auto& render = world.System<eng::RenderSystem>();
@@ -110,8 +114,12 @@ int RunDesktop(const Options& options) {
             const auto frameStart = Clock::now();
             const bool paused = window->Paused() && !capture;
             const float realDt = frameClock.Tick(frameStart, paused);
+            // The game pauses a run of its own when it loses the player's attention; a
+            // screenshot run keeps playing as the frame loop does.
+            eng::Input::SetFocused(!paused);
             if (paused) {
                 world.Frame(0.0f);
+                if (eng::Application::QuitRequested()) break;
                 window->Present();
                 std::this_thread::sleep_for(kPausedFrame);
                 continue;
@@ -120,7 +128,7 @@ int RunDesktop(const Options& options) {
             if (script) script->Feed(eng::Time::UnscaledNow());
             if (pilot) pilot->Feed(eng::Time::UnscaledNow());
             world.Frame(dt);
-            if (WonEnough(options)) break;
+            if (WonEnough(options) || eng::Application::QuitRequested()) break;
 
             if (capture && ++frame >= captureFrames) {
                 if (!window->SaveScreenshot(options.screenshot)) exitCode = 1;

@@ -10,6 +10,7 @@
 #include "app/run_samples.h"
 #include "app/startup.h"
 #include "core/gameplay.h"
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -57,6 +58,9 @@ int RunHeadless(const Options& options) {
     }
     eng::World world;
     if (script) script->SetWidgetLocator(eng::ui::LocateWidget);
+    // A headless run stands in for the desktop program: the game may end it (the back key on
+    // the main menu with nothing open), and the report says how far it got.
+    eng::Application::SetCanQuit(true);
     // The scene measures the screen as it is created, so the size is known before the start.
     eng::Input::SetScreenSize(options.windowWidth, options.windowHeight);
     if (!StartGame(world, options)) return 1;
@@ -85,7 +89,9 @@ int RunHeadless(const Options& options) {
     const auto wallSoFar = [wallStart] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
-    for (uint64_t i = 0; i < frames && !broken && !WonEnough(options) && !RunOver(options); ++i) {
+    for (uint64_t i = 0; i < frames && !broken && !WonEnough(options) && !RunOver(options) &&
+                         !eng::Application::QuitRequested();
+         ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
         if (pilot) pilot->Feed(eng::Time::UnscaledNow());

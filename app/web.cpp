@@ -13,6 +13,7 @@
 
 #include "app/startup.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_page.h"
@@ -54,6 +55,8 @@ void Frame() {
         game.paused = paused;
         eng::web_audio::SetSuspended(paused);
     }
+    // A hidden page pauses a run of the game's own, so coming back shows the pause panel.
+    eng::Input::SetFocused(!paused);
     const float dt = game.clock.Tick(Clock::now(), paused);
     game.world.Frame(dt);
     if (!game.drawn) {

@@ -145,6 +145,13 @@ bool DesktopWindow::PollEvents() {
                 Input::Release({e.tfinger.x * static_cast<float>(drawable_.x),
                                 (1.0f - e.tfinger.y) * static_cast<float>(drawable_.y)});
                 break;
+            case SDL_KEYDOWN:
+                // The keyboard's Escape and a phone's back button; a held key's repeats are
+                // not new presses.
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    Input::PressKey(Key::Escape);
+                break;
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(e.window.event);
                 break;

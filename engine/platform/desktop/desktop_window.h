@@ -1,9 +1,10 @@
 #pragma once
 // The desktop front end's window: SDL2 with an OpenGL ES 2.0 context (ES 3.x accepted, it runs
 // ES 2 code), high-DPI aware, vsync. Turns mouse and touch into the engine's one primary
-// pointer (eng::Input), keeps Input's screen size at the drawable's, and tells the frame loop
-// when to pause (focus lost, minimised). Works in a real window and under
-// SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen, EGL, no X server).
+// pointer (eng::Input) and Escape or the back button into Key::Escape, keeps Input's screen
+// size at the drawable's, and tells the frame loop when to pause (focus lost, minimised).
+// Works in a real window and under SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen,
+// EGL, no X server).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/log/log.h"
 #include "engine/platform/web/webgl_context.h"
@@ -76,13 +77,21 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
     return EM_TRUE;
 }
 
+// Escape is the browser's back key; a held key's repeats are not new presses. The browser keeps
+// its own use of the key (leaving full screen).
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* userData) {
+    if (!e->repeat && std::strcmp(e->key, "Escape") == 0)
+        Page(userData)->Queue({WebPage::Event::Key, {0, 0}});
+    return EM_FALSE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
     Page(userData)->SetHidden(e->hidden != 0);
     return EM_FALSE;
 }
 
 // Starts (on) or stops the page's event callbacks: touch and mouse on the canvas, the mouse's
-// moves and lifts anywhere on the document, and the page's visibility.
+// moves and lifts anywhere on the document, the keyboard's Escape, and the page's visibility.
 void Listen(const char* selector, void* self, bool on) {
     emscripten_set_touchstart_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
     emscripten_set_touchmove_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
@@ -94,6 +103,8 @@ void Listen(const char* selector, void* self, bool on) {
                                       on ? OnMouse : nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE,
                                     on ? OnMouse : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE,
+                                    on ? OnKey : nullptr);
     emscripten_set_visibilitychange_callback(self, EM_FALSE, on ? OnVisibility : nullptr);
 }
 
@@ -165,6 +176,9 @@ void WebPage::PollEvents() {
                 break;
             case Event::Release:
                 Input::Release(at);
+                break;
+            case Event::Key:
+                Input::PressKey(eng::Key::Escape);
                 break;
         }
     }

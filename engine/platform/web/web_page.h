@@ -1,7 +1,8 @@
 #pragma once
 // The web front end's page: a WebGL 1 context on the page's canvas, the canvas's backing store
 // kept at its on-page size times the device's pixel ratio, touch and mouse turned into the
-// engine's one primary pointer (eng::Input), and the page's visibility for the frame loop.
+// engine's one primary pointer (eng::Input), the Escape key, and the page's visibility for the
+// frame loop.
 //
 // The page's layout (the canvas filling the screen, letterboxed on wide screens) is the shell
 // page's style sheet; this class follows whatever size the canvas is given.
@@ -45,8 +46,8 @@ class WebPage {
 
     // Internal: called by the browser's event callbacks.
     struct Event {
-        enum Kind { Press, Move, Release } kind;
-        glm::vec2 cssPosition;  // CSS pixels from the page's top left
+        enum Kind { Press, Move, Release, Key } kind;
+        glm::vec2 cssPosition;  // CSS pixels from the page's top left (none for Key: Escape)
     };
     void Queue(Event event);
     void SetHidden(bool hidden);
