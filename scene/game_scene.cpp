@@ -148,6 +148,8 @@ void FillReport(nlohmann::json& report) {
     report["coins"] =
         inventory ? inventory->currentCoins : eng::Prefs().GetInt(SCR_Inventory::SAVE_KEY, 0);
     report["screen"] = SCR_UIDirector::CurrentScreenName();
+    const SCR_UIPlay* play = SCR_UIDirector::PlayState();
+    report["paused"] = play && play->IsPaused();
     report["skin"] = SCR_CharacterShop::currentCharacterName();
     if (const SCR_CharacterShop* shop = SCR_CharacterShop::instance.Get()) {
         const eng::ui::Text* label = shop->priceText.Get();

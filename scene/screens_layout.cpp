@@ -14,6 +14,7 @@
 #include "scene/ui_build.h"
 #include "ui/character_shop.h"
 #include "ui/game_menu.h"
+#include "ui/game_pause.h"
 #include "ui/game_setting.h"
 #include "ui/popup_claim.h"
 #include "ui/result_screens.h"
@@ -236,6 +237,42 @@ SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
     return screen;
 }
 
+// ---- pause ------------------------------------------------------------------------------------
+
+// The play screen's pause button, in the bottom right corner where a right thumb rests and no
+// label of the head-up display sits, and the pause panel over the whole run. The panel comes
+// last on the canvas, so it covers every screen below it.
+void BuildPause(GameObject* canvas, SCR_UIPlay* play) {
+    GameObject* safe = play->GetGameObject()->Find("SafeArea");
+    play->pauseButton = IconButton(safe, "BtnPause", {1, 0}, {0, 0}, "Sprites/UI/Icons/Icon_Pause",
+                                   [play] { play->OpenPause(); });
+
+    auto* pause = AddScreen<SCR_GamePause>(canvas, "Pause");
+    pause->play = play;
+    play->pausePanel = pause;
+    GameObject* panel = Panel(pause->GetGameObject(), "Paused");
+    TextButton(panel, "BtnResume", kCentre, {0, 200}, "Sprites/UI/Buttons/Button_Green", "Resume",
+               [pause] { pause->Resume(); });
+    // The same switch as the settings panel's: the crossed speaker shows only while off.
+    GameObject* sound = Rect(panel, "PauseSoundToggle", kCentre, {0, -30}, {220, 220});
+    AddImage(sound, "Sprites/UI/Buttons/Button_Round");
+    auto* off =
+        AddImage(Rect(sound, "Off", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_Off");
+    off->raycastTarget = false;
+    auto* on =
+        AddImage(Rect(sound, "On", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_On");
+    on->raycastTarget = false;
+    auto* toggle = sound->AddComponent<eng::ui::Toggle>();
+    toggle->checkmark = on;
+    toggle->SetIsOn(true);
+    off->SetEnabled(false);
+    toggle->onValueChanged.push_back([pause](bool) { pause->SetSound(); });
+    pause->soundToggle = toggle;
+    pause->soundOffImage = off;
+    TextButton(panel, "BtnMenu", kBottom, {0, 70}, "Sprites/UI/Buttons/Button_Blue", "Menu",
+               [pause] { pause->Menu(); });
+}
+
 }  // namespace
 
 SCR_UIDirector* BuildScreens(eng::World& world, SCR_CharacterShop* shop,
@@ -248,6 +285,7 @@ SCR_UIDirector* BuildScreens(eng::World& world, SCR_CharacterShop* shop,
     director->play = BuildPlay(canvas);
     director->victory = BuildVictory(canvas, director);
     director->gameOver = BuildGameOver(canvas, director);
+    BuildPause(canvas, director->play.Get());
     return director;
 }
 

@@ -7,6 +7,7 @@
 #include "data/modules.h"
 #include "data/progress.h"
 #include "engine/anim/animator.h"
+#include "engine/core/application.h"
 #include "engine/core/transform.h"
 #include "engine/ui/selectable.h"
 #include "ui/character_shop.h"
@@ -74,6 +75,17 @@ void SCR_GameMenu::UpdateCoinText() {
 void SCR_GameMenu::HidePanel() {
     if (eng::GameObject* p = panel.Get())
         if (auto* button = p->GetComponent<eng::ui::Button>()) button->SetEnabled(false);
+}
+
+void SCR_GameMenu::Back() {
+    SCR_GameSetting* setting = settingState.Get();
+    SCR_CharacterShop* shop = characterShop.Get();
+    if (setting && setting->IsShow())
+        setting->Hide();
+    else if (shop && shop->IsOn)
+        shop->Off();
+    else
+        eng::Application::Quit();
 }
 
 void SCR_GameMenu::HideSettings() {

@@ -34,6 +34,9 @@ class SCR_GameMenu : public SCR_BaseState {
     void GoCharacterShop();
     void UpdateCoinText();
     void HidePanel();
+    // The back key: closes the settings panel, else the shop, else the program where it can
+    // close itself.
+    void Back();
 
   private:
     void HideSettings();

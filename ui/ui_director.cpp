@@ -4,6 +4,7 @@
 #include "core/gameplay.h"
 #include "core/pool.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "services/ads_event.h"
 #include "services/ads_manager.h"
 #include "squad/hand.h"
@@ -62,6 +63,19 @@ void SCR_UIDirector::OnEnable() {
 void SCR_UIDirector::OnDisable() {
     AdsEvent::REWARDED_LOADED.Remove(this);
     AdsEvent::REWARDED_START_TO_SHOW.Remove(this);
+}
+
+void SCR_UIDirector::Update() {
+    if (eng::Input::KeyDown(eng::Key::Escape)) Back();
+}
+
+void SCR_UIDirector::Back() {
+    SCR_BaseState* current = currentStates.Get();
+    if (!current) return;
+    if (current == play.Get())
+        play->Back();
+    else if (current == menu.Get())
+        menu->Back();
 }
 
 void SCR_UIDirector::ChangeState(SCR_BaseState* state) {

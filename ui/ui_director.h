@@ -3,6 +3,9 @@
 // one at a time. Going back to the menu from any other screen restarts the scene instead of
 // showing the menu: the pool is flushed, the live enemies forgotten, the scene reloaded, and the
 // new scene's director shows the menu.
+//
+// The back key (Escape) goes to the shown screen: the play screen pauses or resumes its run,
+// the menu closes what is open over it (or the program), the result screens ignore it.
 #include <string>
 
 #include "core/singleton.h"
@@ -34,6 +37,7 @@ class SCR_UIDirector : public SCR_Singleton<SCR_UIDirector> {
     void Start();
     void OnEnable();
     void OnDisable();
+    void Update();
 
     static void ChangeState(SCR_BaseState* state);
     void ChangeStateByEvent(SCR_BaseState* state) { ChangeState(state); }
@@ -48,6 +52,8 @@ class SCR_UIDirector : public SCR_Singleton<SCR_UIDirector> {
 
     void EnableRewardedButtons();
     void DisableRewardedButtons();
+    // The back key, handed to the shown screen.
+    void Back();
     // The shown screen's object name, or "" (the run report).
     static std::string CurrentScreenName();
 };

@@ -6,8 +6,11 @@
 #include "core/gameplay.h"
 #include "data/modules.h"
 #include "data/progress.h"
+#include "engine/input/input.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
+#include "ui/game_pause.h"
+#include "ui/ui_director.h"
 
 namespace {
 
@@ -48,6 +51,8 @@ void SCR_UIPlay::Show() {
 }
 
 void SCR_UIPlay::Update() {
+    if (!eng::Input::Focused()) OpenPause();
+    OfferPause();
     eng::ui::Text* coins = coinText.Get();
     if (!coins) return;
     const int shown = ParseShown(coins->text);
@@ -70,4 +75,34 @@ void SCR_UIPlay::Pause() {
 
 void SCR_UIPlay::Resume() {
     eng::Time::SetTimeScale(1);
+}
+
+bool SCR_UIPlay::CanPause() const {
+    return SCR_Gameplay::State == GameState::PLAYING && IsShow() && SCR_UIDirector::Instance() &&
+           SCR_UIDirector::Instance()->currentStates.Get() == this;
+}
+
+bool SCR_UIPlay::IsPaused() const {
+    const SCR_GamePause* panel = pausePanel.Get();
+    return panel && panel->IsShow();
+}
+
+void SCR_UIPlay::OpenPause() {
+    SCR_GamePause* panel = pausePanel.Get();
+    if (!panel || panel->IsShow() || !CanPause()) return;
+    panel->Show();
+    OfferPause();
+}
+
+void SCR_UIPlay::Back() {
+    if (IsPaused())
+        pausePanel->Resume();
+    else
+        OpenPause();
+    OfferPause();
+}
+
+void SCR_UIPlay::OfferPause() {
+    // The button goes once the run is won or lost, and while the panel covers it.
+    if (eng::GameObject* button = pauseButton.Get()) button->SetActive(CanPause() && !IsPaused());
 }
