@@ -144,6 +144,8 @@ void Autopilot::Decide(double now) {
     if (now < nextAction_) return;
     // An advertisement covers everything; its close button shows once it may be closed.
     if (TapWidget("AdClose", now)) return;
+    // A run paused behind its back (the window lost focus) is taken up again, as a player would.
+    if (TapWidget("BtnResume", now)) return;
     const GameState state = SCR_Gameplay::State;
     if (screen == "Menu" && state == GameState::WELCOME) OnMenu(now);
     if (screen == "Play" && state == GameState::PLAYING) OnPlay(now);
