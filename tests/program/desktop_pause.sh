@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The desktop window on a private Xvfb server, played with real pointer and key events from
+# xdotool: a drag starts a run, Escape pauses it and Escape again resumes it; a window that is
+# hidden or loses its focus pauses the run, and coming back finds the pause panel up; Escape on
+# the main menu with nothing open closes the program. Each run's report, written when the
+# program ends, tells whether the run is paused.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+xvfb=""
+app=""
+cleanup() {
+    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "desktop_pause: FAILED: $*" >&2
+    cat "$tmp"/*.log >&2 2>/dev/null || true
+    exit 1
+}
+command -v Xvfb >/dev/null || fail "Xvfb missing"
+command -v xdotool >/dev/null || fail "xdotool missing"
+# Mesa's software driver leaves allocations behind at unload that no frame names.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp >"$tmp/xvfb.err" 2>&1 &
+xvfb=$!
+for _ in $(seq 1 100); do
+    [ -s "$tmp/display" ] && break
+    sleep 0.05
+done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
+unset SDL_VIDEODRIVER
+
+# Starts the program in a 270 x 480 window and waits until it draws.
+open_window() {  # name
+    "$bin" --window 270x480 --seconds 60 --data-dir "$tmp/$1" --report "$tmp/$1.json" \
+        2>"$tmp/$1.log" &
+    app=$!
+    wid=$(timeout 30 xdotool search --sync --name "Dusk Patrol" | head -n 1)
+    [ -n "$wid" ] || fail "$1: no window"
+    sleep 2
+}
+# A finger's drag up the middle of the menu starts a run.
+start_run() {
+    xdotool mousemove --window "$wid" 135 320
+    xdotool mousedown 1
+    for i in 1 2 3 4 5 6; do
+        xdotool mousemove --window "$wid" 135 $((320 - 10 * i))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 1.5
+}
+escape() {
+    xdotool windowfocus --sync "$wid"
+    xdotool key Escape
+    sleep 0.8
+}
+close_window() {
+    kill "$app"
+    wait "$app" || true
+    app=""
+}
+
+open_window paused
+start_run
+escape
+close_window
+
+open_window resumed
+start_run
+escape
+escape
+close_window
+
+open_window hidden
+start_run
+xdotool windowunmap --sync "$wid"
+sleep 1
+xdotool windowmap --sync "$wid"
+sleep 1
+close_window
+
+open_window unfocused
+start_run
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+# The root window takes the keyboard's focus, as another program's window would.
+xdotool windowfocus --sync "$(xdotool search --maxdepth 0 --name '' | head -n 1)"
+sleep 1
+close_window
+
+open_window quit
+escape
+for _ in $(seq 1 100); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "Escape on the menu did not close the program"
+wait "$app" || fail "the program closed with an error"
+app=""
+
+python3 - "$tmp" <<'PY'
+import json, sys
+d = sys.argv[1]
+load = lambda n: json.load(open(f"{d}/{n}.json"))
+for name, paused in (("paused", True), ("resumed", False), ("hidden", True), ("unfocused", True)):
+    r = load(name)
+    assert r["errors"] == [], (name, r["errors"])
+    assert r["runs"] == 1 and r["state"] == "PLAYING" and r["screen"] == "Play", (name, r)
+    assert r["paused"] is paused, (name, r["paused"])
+quit_ = load("quit")
+assert quit_["errors"] == [] and quit_["screen"] == "Menu" and quit_["runs"] == 0, quit_
+PY
+echo "desktop_pause: ok"
