@@ -242,6 +242,8 @@ SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
 // The play screen's pause button, in the bottom right corner where a right thumb rests and no
 // label of the head-up display sits, and the pause panel over the whole run. The panel comes
 // last on the canvas, so it covers every screen below it.
+constexpr Vec2 kPauseButtonSize{540, 170};
+
 void BuildPause(GameObject* canvas, SCR_UIPlay* play) {
     GameObject* safe = play->GetGameObject()->Find("SafeArea");
     play->pauseButton = IconButton(safe, "BtnPause", {1, 0}, {0, 0}, "Sprites/UI/Icons/Icon_Pause",
@@ -251,8 +253,11 @@ void BuildPause(GameObject* canvas, SCR_UIPlay* play) {
     pause->play = play;
     play->pausePanel = pause;
     GameObject* panel = Panel(pause->GetGameObject(), "Paused");
-    TextButton(panel, "BtnResume", kCentre, {0, 200}, "Sprites/UI/Buttons/Button_Green", "Resume",
-               [pause] { pause->Resume(); });
+    // A little wider than the other screens' buttons, so that "Resume" clears the button's ends.
+    GameObject* resume =
+        TextButton(panel, "BtnResume", kCentre, {0, 200}, "Sprites/UI/Buttons/Button_Green",
+                   "Resume", [pause] { pause->Resume(); });
+    resume->GetComponent<eng::ui::RectTransform>()->sizeDelta = kPauseButtonSize;
     // The same switch as the settings panel's: the crossed speaker shows only while off.
     GameObject* sound = Rect(panel, "PauseSoundToggle", kCentre, {0, -30}, {220, 220});
     AddImage(sound, "Sprites/UI/Buttons/Button_Round");
@@ -269,8 +274,10 @@ void BuildPause(GameObject* canvas, SCR_UIPlay* play) {
     toggle->onValueChanged.push_back([pause](bool) { pause->SetSound(); });
     pause->soundToggle = toggle;
     pause->soundOffImage = off;
-    TextButton(panel, "BtnMenu", kBottom, {0, 70}, "Sprites/UI/Buttons/Button_Blue", "Menu",
-               [pause] { pause->Menu(); });
+    GameObject* menu =
+        TextButton(panel, "BtnMenu", kBottom, {0, 70}, "Sprites/UI/Buttons/Button_Blue", "Menu",
+                   [pause] { pause->Menu(); });
+    menu->GetComponent<eng::ui::RectTransform>()->sizeDelta = kPauseButtonSize;
 }
 
 }  // namespace
