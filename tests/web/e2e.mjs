@@ -3,8 +3,8 @@
 // through the game's report that the run started and the squad moved, hide the page and check
 // the game stood still, then reload and check that the stored coins and level came back. Also:
 // a browser whose storage refuses writes gets one error line and a game that plays on, a won
-// run's coins are tripled by sitting through a rewarded advertisement, and a wide screen gets
-// the portrait column. Prints the download size and the time to the first
+// run's coins are tripled by sitting through a rewarded advertisement, Escape and a hidden page
+// pause a run, and a wide screen gets the portrait column. Prints the download size and the time to the first
 // frame, and saves screenshots.
 //
 // Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
@@ -287,6 +287,49 @@ async function watchAdForTripleCoins(browser) {
   await context.close();
 }
 
+// A run paused by the browser's Escape stands still until Escape resumes it; a page hidden
+// during a run comes back to the pause panel, never to a run that went on alone.
+async function pauseByKeyAndHiding(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  await sleep(800);
+  const touch = await finger(context, page);
+  await dragToStart(touch);
+  await touch('touchEnd', 0, 0);
+  await sleep(1000);
+  const leader = (r) => r.members[0];
+  let r = await report(page);
+  check(r.state === 'PLAYING' && r.paused === false, 'a run plays, not paused', [r.state, r.paused]);
+
+  await page.keyboard.press('Escape');
+  await sleep(300);
+  const atPause = await report(page);
+  await sleep(1000);
+  r = await report(page);
+  await page.screenshot({ path: join(shotDir, 'web-pause.png'), scale: 'css' });
+  check(r.paused === true && JSON.stringify(leader(r)) === JSON.stringify(leader(atPause)),
+    'Escape pauses the run and the squad stands still', [r.paused, leader(atPause), leader(r)]);
+  await page.keyboard.press('Escape');
+  await sleep(1000);
+  r = await report(page);
+  check(r.paused === false && leader(r).z !== leader(atPause).z, 'Escape again resumes it',
+    [r.paused, leader(atPause), leader(r)]);
+
+  await setHidden(page, true);
+  await sleep(800);
+  await setHidden(page, false);
+  await sleep(300);
+  const back = await report(page);
+  await sleep(1000);
+  r = await report(page);
+  check(back.paused === true && JSON.stringify(leader(r)) === JSON.stringify(leader(back)),
+    'a hidden page comes back to the pause panel', [back.paused, leader(back), leader(r)]);
+  check(r.errors.length === 0, 'no errors around the pause', r.errors);
+  await context.close();
+}
+
 // A wide desktop window: the game keeps its portrait column in the middle.
 async function wideScreen(browser) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
@@ -317,6 +360,7 @@ try {
   const phone = await playOnPhone(browser);
   await playWithoutStorage(browser);
   await watchAdForTripleCoins(browser);
+  await pauseByKeyAndHiding(browser);
   await wideScreen(browser);
   await slowLoad(browser);
   let headless = null;
