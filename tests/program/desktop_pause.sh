@@ -36,17 +36,27 @@ done
 export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
 unset SDL_VIDEODRIVER
 
-# Starts the program in a 270 x 480 window and waits until it draws.
+# Waits until the analytics lines in the run's data folder hold `what`: the game writes
+# "activate" once its first frames have run and "StartGame" when a run starts.
+wait_for() {  # name what
+    for _ in $(seq 1 200); do
+        grep -q "$2" "$tmp/$1/analytics.jsonl" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Starts the program in a 270 x 480 window and waits until it plays.
 open_window() {  # name
-    "$bin" --window 270x480 --seconds 60 --data-dir "$tmp/$1" --report "$tmp/$1.json" \
+    "$bin" --window 270x480 --seconds 120 --data-dir "$tmp/$1" --report "$tmp/$1.json" \
         2>"$tmp/$1.log" &
     app=$!
     wid=$(timeout 30 xdotool search --sync --name "Dusk Patrol" | head -n 1)
     [ -n "$wid" ] || fail "$1: no window"
-    sleep 2
+    wait_for "$1" '"activate"' || fail "$1: the game did not start"
+    sleep 0.5
 }
 # A finger's drag up the middle of the menu starts a run.
-start_run() {
+start_run() {  # name
     xdotool mousemove --window "$wid" 135 320
     xdotool mousedown 1
     for i in 1 2 3 4 5 6; do
@@ -54,7 +64,8 @@ start_run() {
         sleep 0.05
     done
     xdotool mouseup 1
-    sleep 1.5
+    wait_for "$1" StartGame || fail "$1: the drag did not start a run"
+    sleep 0.5
 }
 escape() {
     xdotool windowfocus --sync "$wid"
@@ -68,18 +79,18 @@ close_window() {
 }
 
 open_window paused
-start_run
+start_run paused
 escape
 close_window
 
 open_window resumed
-start_run
+start_run resumed
 escape
 escape
 close_window
 
 open_window hidden
-start_run
+start_run hidden
 xdotool windowunmap --sync "$wid"
 sleep 1
 xdotool windowmap --sync "$wid"
@@ -87,7 +98,7 @@ sleep 1
 close_window
 
 open_window unfocused
-start_run
+start_run unfocused
 xdotool windowfocus --sync "$wid"
 sleep 0.3
 # The root window takes the keyboard's focus, as another program's window would.
