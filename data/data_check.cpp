@@ -85,14 +85,17 @@ constexpr Field PRICE_FIELD = {"price", Form::Price};
 std::string ValueText(const eng::JsonNode& node) {
     const nlohmann::ordered_json* raw = node.Raw();
     if (!raw) return "missing";
-    std::string text = raw->dump();
+    std::string text = raw->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     constexpr size_t kLongest = 60;
     if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
     return text;
 }
 
+// A name or key in quotes, its line breaks and other control characters escaped so the fault
+// stays on one line; bytes that are not UTF-8 (a name list is raw text) show as U+FFFD.
 std::string Quoted(std::string_view key) {
-    return nlohmann::json(std::string(key)).dump();
+    return nlohmann::json(std::string(key))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool Holds(const eng::JsonNode& object, std::string_view key) {

@@ -175,6 +175,10 @@ TEST(DataCheck, CharacterNamesWithStrayCharactersOrNone) {
           file + R"(name 3: is empty (a "," too many?); the shop shows an )"
                  "empty skin"}},
         {"", {file + R"(name 1: is empty (a "," too many?); the shop shows an empty skin)"}},
+        {"Default,\xff\xfe x",
+         {file + "name 2: \"\xEF\xBF\xBD\xEF\xBF\xBD x\" holds a space or "
+                 "line break; names are not trimmed, so it finds no "
+                 "sprites"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckCharacterDatasData(c.text), c.want) << c.text;
