@@ -157,6 +157,10 @@ constexpr int kJobsMax = 64;
 // Rows and runs of one balance report.
 constexpr int kBalanceMax = 1000;
 
+// Every option, and the one place its value is checked. A rule stores the value and says
+// whether it is good: numbers through ParseInRange (finite, within their range), paths through
+// ReadableFile, WritableFile, ExistingFolder or UsableFolder, anything else through Refuse(why).
+// A refused value is then one line naming the option, the value and the why (or the help text).
 const std::map<std::string, OptionRule>& Rules() {
     static const std::map<std::string, OptionRule> rules = {
         {"--headless",
