@@ -17,6 +17,7 @@
 #include "app/balance_plot.h"
 #include "data/difficult_manager.h"
 #include "data/progress.h"
+#include "engine/json/json.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 
@@ -39,14 +40,15 @@ fs::path ResourceRoot(const Options& options) {
                                      : fs::path(options.resources);
 }
 
-// The kill target of every row of the difficulty table, in order.
+// The kill target of every row of the difficulty table, in order, read as the game reads them
+// (a faulty row, a text for a number, reads as 0 rather than stopping the report).
 std::vector<int> KillTargets(const Options& options) {
     std::vector<int> targets;
     std::ifstream in(ResourceRoot(options) / "Datas/Difficults.json");
-    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
-    if (table.is_discarded() || !table.contains("DIFFICULT")) return targets;
-    for (const nlohmann::json& row : table["DIFFICULT"])
-        targets.push_back(row.value("targetEnemies", 0));
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const eng::JsonNode& row : eng::JsonNode::Parse(text.str())["DIFFICULT"].AsArray())
+        targets.push_back(row["targetEnemies"].AsInt());
     return targets;
 }
 
