@@ -17,6 +17,7 @@
 #include "app/balance_plot.h"
 #include "data/difficult_manager.h"
 #include "data/progress.h"
+#include "engine/json/json.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
 
@@ -39,14 +40,15 @@ fs::path ResourceRoot(const Options& options) {
                                      : fs::path(options.resources);
 }
 
-// The kill target of every row of the difficulty table, in order.
+// The kill target of every row of the difficulty table, in order, read as the game reads them
+// (a faulty row, a text for a number, reads as 0 rather than stopping the report).
 std::vector<int> KillTargets(const Options& options) {
     std::vector<int> targets;
     std::ifstream in(ResourceRoot(options) / "Datas/Difficults.json");
-    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
-    if (table.is_discarded() || !table.contains("DIFFICULT")) return targets;
-    for (const nlohmann::json& row : table["DIFFICULT"])
-        targets.push_back(row.value("targetEnemies", 0));
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const eng::JsonNode& row : eng::JsonNode::Parse(text.str())["DIFFICULT"].AsArray())
+        targets.push_back(row["targetEnemies"].AsInt());
     return targets;
 }
 
@@ -126,6 +128,7 @@ std::vector<BalanceRow> Collect(const Options& options, const std::vector<Job>& 
         rows[i].level = static_cast<int>(i) + 1;
         // Past the table the last row stays in force.
         if (!targets.empty()) rows[i].killTarget = targets[std::min(i, targets.size() - 1)];
+        rows[i].pastTable = i >= targets.size();
     }
     for (const Job& job : all) {
         std::ifstream in(job.dir / "report.json");
@@ -179,12 +182,18 @@ std::string BalanceTable(const std::vector<BalanceRow>& rows) {
            "Undecided |\n";
     out << "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     char line[256];
+    int past = 0;
     for (const BalanceRow& r : rows) {
-        std::snprintf(line, sizeof line, "| %d | %d | %d | %.0f %% | %.1f | %.1f | %.1f | %d |\n",
-                      r.level, r.killTarget, r.runs, 100.0 * r.WinRate(), r.runSeconds, r.coins,
-                      r.kills, r.timeouts);
+        std::snprintf(line, sizeof line, "| %d%s | %d | %d | %.0f %% | %.1f | %.1f | %.1f | %d |\n",
+                      r.level, r.pastTable ? "*" : "", r.killTarget, r.runs, 100.0 * r.WinRate(),
+                      r.runSeconds, r.coins, r.kills, r.timeouts);
         out << line;
+        past += r.pastTable ? 1 : 0;
     }
+    if (past > 0)
+        out << "\n\\* " << past << (past == 1 ? " level lies" : " levels lie")
+            << " past the last row of \"Datas/Difficults\" and " << (past == 1 ? "is" : "are")
+            << " played on that row, as the game plays every level past the table.\n";
     return out.str();
 }
 

@@ -13,6 +13,9 @@ namespace app {
 struct BalanceRow {
     int level = 0;
     int killTarget = 0;  // from the table, for reading the row next to its results
+    // The level lies past the table's last row and is played on that row, as a player would
+    // play it; the table marks it so that its results are not read as a row of their own.
+    bool pastTable = false;
     int runs = 0;
     int wins = 0;
     int timeouts = 0;       // runs that reached the time cap undecided (not wins)

@@ -57,8 +57,8 @@ class Pacer {
 };
 
 // Scripted input over the real window, so a screenshot can show the screen a script leads to.
+// Nothing, with the reason logged, for a script that cannot be read or parsed.
 std::optional<eng::ScriptPlayer> LoadScript(const std::string& path) {
-    if (path.empty()) return std::nullopt;
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -76,11 +76,22 @@ std::optional<eng::ScriptPlayer> LoadScript(const std::string& path) {
 }  // namespace
 
 int RunDesktop(const Options& options) {
+    std::optional<eng::ScriptPlayer> script;
+    if (!options.script.empty()) {
+        script = LoadScript(options.script);
+        if (!script) {
+            WriteFailedStartReport(options);
+            return 2;
+        }
+    }
     eng::WindowOptions windowOptions;
     windowOptions.size = {options.windowWidth, options.windowHeight};
     windowOptions.fullscreen = options.fullscreen;
     auto window = eng::DesktopWindow::Open(windowOptions);
-    if (!window) return 1;
+    if (!window) {
+        WriteFailedStartReport(options);
+        return 1;
+    }
 
     const auto wallStart = Clock::now();
     int exitCode = 0;
@@ -92,11 +103,11 @@ int RunDesktop(const Options& options) {
         render.UseGpu(true);
         if (!StartGame(world, options)) {
             render.GetRenderer().ReleaseGpu();
+            WriteFailedStartReport(options);
             return 1;
         }
         LoadDefaultFont();
         const std::unique_ptr<eng::AudioDevice> audio = eng::AudioDevice::Open();
-        std::optional<eng::ScriptPlayer> script = LoadScript(options.script);
         std::optional<autopilot::Autopilot> pilot;
         if (options.autopilot)
             pilot.emplace(
@@ -129,8 +140,13 @@ int RunDesktop(const Options& options) {
             if (pilot) pilot->Feed(eng::Time::UnscaledNow());
             world.Frame(dt);
             if (WonEnough(options) || eng::Application::QuitRequested()) break;
+            if (script && script->Failed()) {
+                exitCode = kScriptStepFailed;
+                break;
+            }
 
             if (capture && ++frame >= captureFrames) {
+                MakeFolderFor(options.screenshot);
                 if (!window->SaveScreenshot(options.screenshot)) exitCode = 1;
                 break;
             }

@@ -53,6 +53,7 @@ int RunHeadless(const Options& options) {
         script = LoadScript(options.script, &error);
         if (!script) {
             eng::LogError(error);
+            WriteFailedStartReport(options);
             return 2;
         }
     }
@@ -63,7 +64,10 @@ int RunHeadless(const Options& options) {
     eng::Application::SetCanQuit(true);
     // The scene measures the screen as it is created, so the size is known before the start.
     eng::Input::SetScreenSize(options.windowWidth, options.windowHeight);
-    if (!StartGame(world, options)) return 1;
+    if (!StartGame(world, options)) {
+        WriteFailedStartReport(options);
+        return 1;
+    }
 
     const double seconds = options.seconds > 0 ? options.seconds : kDefaultSeconds;
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
@@ -89,8 +93,9 @@ int RunHeadless(const Options& options) {
     const auto wallSoFar = [wallStart] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
-    for (uint64_t i = 0; i < frames && !broken && !WonEnough(options) && !RunOver(options) &&
-                         !eng::Application::QuitRequested();
+    const auto scriptFailed = [&script] { return script && script->Failed(); };
+    for (uint64_t i = 0; i < frames && !broken && !scriptFailed() && !WonEnough(options) &&
+                         !RunOver(options) && !eng::Application::QuitRequested();
          ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
@@ -115,6 +120,7 @@ int RunHeadless(const Options& options) {
     if (sampler) extra.update(sampler->ToJson());
     const bool written = WriteReport(options, wall, extra);
     if (broken) return 3;
+    if (scriptFailed()) return kScriptStepFailed;
     return written ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/startup.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web.h"
 #else
@@ -28,9 +29,10 @@ int main(int argc, char** argv) {
     std::string error;
     std::optional<app::Options> options = app::ParseOptions(args, &error);
     if (!options) {
-        std::fprintf(stderr, "duskpatrol: %s\n%s", error.c_str(), app::UsageText().c_str());
+        std::fprintf(stderr, "duskpatrol: %s; see --help\n", error.c_str());
         return 2;
     }
+    if (options->checkData) return app::CheckDataFiles(*options);
 #ifdef __EMSCRIPTEN__
     if (options->headless) {
         // The report goes to the page's memory, where the page reads it.

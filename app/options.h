@@ -36,9 +36,13 @@ struct Options {
     // Headless: memory, live objects and play counters into the report every this many
     // virtual seconds and after every scene reload (soak runs); 0: none.
     double sampleEvery = 0;
+    bool checkData = false;  // only check the data files, print their faults, and stop
 };
 
-// Parses argv; on a bad option returns nullopt and fills *error with a message for the user.
+// Parses argv; on a bad option returns nullopt and fills *error with one line for the user
+// naming the option, the value and what is wrong with it. Every option's value is checked here,
+// in its rule (a range, a file that must be readable, a path that must be writable), before
+// anything runs.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 std::string UsageText();
 

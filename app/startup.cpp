@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "core/game_flow_links.h"
 #include "core/gameplay.h"
+#include "data/modules.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -78,11 +80,35 @@ void StartServices(eng::World& world, const Options& options, uint64_t seed,
     }
 }
 
-}  // namespace
-
-bool StartGame(eng::World& world, const Options& options) {
+void UseResources(const Options& options) {
     eng::SetResourceRoot(options.resources.empty() ? std::string(DUSK_DEFAULT_RESOURCES)
                                                    : options.resources);
+}
+
+}  // namespace
+
+int CheckDataFiles(const Options& options) {
+    UseResources(options);
+    std::string error;
+    if (!game::CheckGameData(&error)) {
+        eng::LogError(error);
+        return 1;
+    }
+    // The modules report what only they see: names listed twice, missing sprite folders.
+    eng::SetPrefs(nullptr);
+    SCR_Modules::InitModules();
+    const size_t faults = eng::LogErrors().size();
+    if (faults > 0) {
+        std::fprintf(stderr, "data: %zu fault%s in %s\n", faults, faults == 1 ? "" : "s",
+                     eng::ResourceRoot().string().c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "data: no faults in %s\n", eng::ResourceRoot().string().c_str());
+    return 0;
+}
+
+bool StartGame(eng::World& world, const Options& options) {
+    UseResources(options);
     // Headless runs replay exactly by default; a windowed game plays a new field every time.
     const uint64_t seed = options.seed
                               ? *options.seed
@@ -103,6 +129,12 @@ bool StartGame(eng::World& world, const Options& options) {
     game::RegisterScenes(world);
     world.LoadSceneNow(game::kMainScene);
     return true;
+}
+
+void MakeFolderFor(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
 }
 
 bool WonEnough(const Options& options) {
@@ -129,6 +161,7 @@ bool WriteReport(const Options& options, double wallSeconds, const nlohmann::jso
     if (options.report.empty()) return true;
     nlohmann::json report = BuildReport(wallSeconds);
     report.update(extra);
+    MakeFolderFor(options.report);
     std::ofstream out(options.report);
     out << report.dump(2) << "\n";
     if (!out) {
@@ -136,6 +169,10 @@ bool WriteReport(const Options& options, double wallSeconds, const nlohmann::jso
         return false;
     }
     return true;
+}
+
+void WriteFailedStartReport(const Options& options) {
+    WriteReport(options, 0.0, {{"started", false}});
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/startup.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -19,6 +20,7 @@
 #include "engine/platform/web/web_page.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/time/frame_clock.h"
+#include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -38,6 +40,8 @@ struct WebGame {
     Clock::time_point start = Clock::now();
     bool drawn = false;
     bool paused = false;
+    // ?autopilot: the same player as the desktop's, its finger fed before each frame.
+    std::optional<autopilot::Autopilot> pilot;
 };
 
 WebGame* g_game = nullptr;
@@ -58,6 +62,7 @@ void Frame() {
     // A hidden page pauses a run of the game's own, so coming back shows the pause panel.
     eng::Input::SetFocused(!paused);
     const float dt = game.clock.Tick(Clock::now(), paused);
+    if (game.pilot && !paused) game.pilot->Feed(eng::Time::UnscaledNow());
     game.world.Frame(dt);
     if (!game.drawn) {
         game.drawn = true;
@@ -126,6 +131,11 @@ int RunWeb(const Options& options) {
     webOptions.resources = kResources;
     if (!StartGame(g_game->world, webOptions)) return 1;
     LoadDefaultFont();
+    if (options.autopilot) {
+        const auto now = static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+        g_game->pilot.emplace(options.seed.value_or(now));
+        eng::LogMessage("autopilot: playing");
+    }
     g_game->clock = eng::FrameClock(Clock::now());
     // The browser's animation frames pace the loop; this call does not return.
     emscripten_set_main_loop(Frame, 0, 1);

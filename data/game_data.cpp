@@ -1,5 +1,7 @@
 #include "data/game_data.h"
 
+#include <filesystem>
+
 #include "engine/resources/resources.h"
 
 namespace {
@@ -11,7 +13,19 @@ std::string FileName(std::string_view path, bool json) {
 }
 
 std::optional<std::string> ReadText(std::string_view path, bool json, std::string* error) {
-    std::optional<std::string> text = eng::LoadText(path);
+    const std::optional<std::filesystem::path> file = eng::TextAssetFile(path);
+    std::error_code ec;
+    const std::uintmax_t size = file ? std::filesystem::file_size(*file, ec) : 0;
+    // A table that size is a mistake (a log pasted in, a wrong file copied over); reading and
+    // parsing it would take many times its size in memory, so it is refused unread.
+    if (file && !ec && size > MAX_DATA_FILE_BYTES) {
+        if (error)
+            *error = "data file " + file->string() + " is " + std::to_string(size) +
+                     " bytes, above the limit of " + std::to_string(MAX_DATA_FILE_BYTES) +
+                     " (4 MiB); it is not read";
+        return std::nullopt;
+    }
+    std::optional<std::string> text = file ? eng::LoadText(path) : std::nullopt;
     if (!text && error) *error = "data file " + FileName(path, json) + " is missing";
     return text;
 }

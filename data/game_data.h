@@ -1,6 +1,7 @@
 #pragma once
 // The game's four data files, by resource path without extension, and the start-up check that
 // they can all be read: the game cannot start without them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,11 @@ inline constexpr GameDataFile GAME_DATA_FILES[] = {
     {ITEM_SHOP_PATH, true},
 };
 
-// The text of a data file; nothing, with `error` naming the file, when it is missing.
+// No data file may be larger: a bigger one is refused before it is read.
+inline constexpr std::uintmax_t MAX_DATA_FILE_BYTES = 4u << 20;
+
+// The text of a data file; nothing, with `error` naming the file, when it is missing or larger
+// than MAX_DATA_FILE_BYTES.
 std::optional<std::string> ReadDataText(std::string_view path, std::string* error);
 // The parsed root of a JSON data file; nothing, with `error` naming the file and the reason,
 // when it is missing or not valid JSON.

@@ -6,6 +6,7 @@
 #include "core/camera.h"
 #include "core/gameplay.h"
 #include "core/pool.h"
+#include "data/data_check.h"
 #include "data/game_data.h"
 #include "data/modules.h"
 #include "data/progress.h"
@@ -136,7 +137,12 @@ void RegisterScenes(eng::World& world) {
 }
 
 bool CheckGameData(std::string* error) {
-    return CheckGameDataFiles(error);
+    if (!CheckGameDataFiles(error)) return false;
+    // Faulty values do not stop the game: each is said once here, and the game reads them as
+    // it always has.
+    for (const std::string& line : CheckGameDataValues())
+        eng::LogError(line);
+    return true;
 }
 
 void FillReport(nlohmann::json& report) {

@@ -16,7 +16,8 @@ inline constexpr const char* kMainScene = "Main";
 void RegisterScenes(eng::World& world);
 // Whether the scene carries the frame-rate display (--fps); set before the first load.
 void ShowFpsDisplay(bool show);
-// Checks that the game's data files can be read; false with a message naming the file.
+// Checks that the game's data files can be read; false with a message naming the file. Once
+// they can, every faulty value in them is written to the log as an error line of its own.
 bool CheckGameData(std::string* error);
 // Adds the game's own fields (state, screen, level, coins, ...) to a run report.
 void FillReport(nlohmann::json& report);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors, and runs every test:
-# the unit and program tests, the formatter check, and the unit tests again under
+# the unit and program tests, the formatter check, the check of the shipped data files
+# (tools/check_data.sh), and the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a short while
 # (DUSK_FUZZ_SECONDS each, 15 by default; tools/fuzz.sh runs them longer).
 set -euo pipefail
@@ -15,6 +16,9 @@ echo "== release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+echo "== data files"
+bash tools/check_data.sh
 
 echo "== sanitizer build and tests"
 cmake --preset asan >/dev/null

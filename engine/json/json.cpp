@@ -48,7 +48,7 @@ std::string ParseErrorReason(std::string_view text) {
 }
 
 int ClampToInt(double d) {
-    if (std::isnan(d)) return 0;
+    if (!std::isfinite(d)) return 0;
     if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(d);  // truncates toward zero
@@ -121,9 +121,20 @@ int JsonNode::AsInt() const {
 
 float JsonNode::AsFloat() const {
     if (!IsNumber()) return 0.0f;
-    if (value_->is_number_float()) return static_cast<float>(value_->get<double>());
+    if (value_->is_number_float()) {
+        // Beyond the single-precision range (1e300) the value would be infinite: 0 instead.
+        const auto f = static_cast<float>(value_->get<double>());
+        return std::isfinite(f) ? f : 0.0f;
+    }
     if (value_->is_number_unsigned()) return static_cast<float>(value_->get<uint64_t>());
     return static_cast<float>(value_->get<int64_t>());
+}
+
+bool JsonNode::IsFiniteNumber(bool asFloat) const {
+    if (!IsNumber()) return false;
+    if (!value_->is_number_float()) return true;  // integers are finite, and fit a float
+    const double d = value_->get<double>();
+    return asFloat ? std::isfinite(static_cast<float>(d)) : std::isfinite(d);
 }
 
 bool JsonNode::AsBool() const {

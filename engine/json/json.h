@@ -46,10 +46,15 @@ class JsonNode {
     bool IsBool() const;
 
     // A number with its fraction dropped (toward zero), clamped to the int range; 0 for
-    // anything that is not a number.
+    // anything that is not a number. (A number beyond the double range is not valid JSON.)
     int AsInt() const;
-    // A number as the nearest single-precision value; 0 for anything that is not a number.
+    // A number as the nearest single-precision value; 0 for anything that is not a number and
+    // for a number too large to be finite in single precision (1e300), so no endless value
+    // reaches the game.
     float AsFloat() const;
+    // Whether a number's value is finite: as a double, and in single precision when `asFloat`.
+    // False for anything that is not a number.
+    bool IsFiniteNumber(bool asFloat) const;
     // A boolean's value; a number is true when non-zero; anything else is false.
     bool AsBool() const;
     // A string's text; nothing for anything that is not a string (numbers are not converted).

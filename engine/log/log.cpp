@@ -70,6 +70,8 @@ struct Echo {
         if (repeats > 0) std::fprintf(stderr, "(the line above came %zu more times)\n", repeats);
         repeats = 0;
     }
+    // A line repeated up to the program's exit still gets its count.
+    ~Echo() { FlushRepeats(); }
 };
 
 Echo& Echoed() {

@@ -65,16 +65,22 @@ std::optional<std::filesystem::path> ResourceFile(std::string_view path) {
     return Root() / relative;
 }
 
-std::optional<std::string> LoadText(std::string_view path) {
+std::optional<std::filesystem::path> TextAssetFile(std::string_view path) {
     if (path.empty()) return std::nullopt;
     auto file = ResourceFile(path);
     if (!file) return std::nullopt;
-    for (const char* extension : {".json", ".txt"}) {
+    std::error_code ec;
+    for (const char* extension : {".json", ".txt", ""}) {
         std::filesystem::path candidate = *file;
         candidate += extension;
-        if (auto text = ReadFile(candidate)) return text;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     }
-    return ReadFile(*file);
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadText(std::string_view path) {
+    const std::optional<std::filesystem::path> file = TextAssetFile(path);
+    return file ? ReadFile(*file) : std::nullopt;
 }
 
 bool NaturalLess(std::string_view a, std::string_view b) {

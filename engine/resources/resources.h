@@ -28,6 +28,9 @@ std::optional<std::filesystem::path> ResourceFile(std::string_view path);
 // a missing file (the caller decides whether that is a fault). A leading UTF-8 byte-order mark
 // is dropped.
 std::optional<std::string> LoadText(std::string_view path);
+// The file LoadText(path) reads, found the same way; nothing when there is none. Lets a caller
+// look at the file (its size) before it is read.
+std::optional<std::filesystem::path> TextAssetFile(std::string_view path);
 
 // Frame order: runs of digits compare as numbers ("Run_2" before "Run_10"), everything else by
 // byte; names that only differ in leading zeros fall back to plain text order.

@@ -17,7 +17,8 @@ constexpr const char* kDoc = R"({
   "DIFFICULT": [ { "enemy": 3, "speed": 1.75 }, { "enemy": -2.9, "speed": 0.1 } ],
   "Normal": { "hp": 12.99, "alive": true, "name": "grunt", "off": false, "nothing": null },
   "big": 1e12, "small": -1e12, "huge": 18446744073709551615, "third": 0.3333333333333333,
-  "text": "7", "empty": [], "order": { "b": 1, "a": 2, "c": 3 }
+  "text": "7", "empty": [], "order": { "b": 1, "a": 2, "c": 3 },
+  "vast": 1e300
 })";
 
 // Follows a path such as "DIFFICULT/0/enemy": numeric parts index arrays, others are keys.
@@ -58,6 +59,7 @@ TEST(JsonNode, ReadingRules) {
         {"big",                   false, INT_MAX, 1e12f,        true,  {},      0},  // clamped
         {"small",                 false, INT_MIN, -1e12f,       true,  {},      0},
         {"huge",                  false, INT_MAX, 1.8446744e19f, true, {},      0},  // unsigned 64-bit
+        {"vast",                  false, INT_MAX, 0.0f,         true,  {},      0},  // no float holds it
         {"Normal/alive",          false, 0,       0.0f,         true,  {},      0},
         {"Normal/off",            false, 0,       0.0f,         false, {},      0},
         {"text",                  false, 0,       0.0f,         false, "7",     0},  // not a number
@@ -89,6 +91,24 @@ TEST(JsonNode, ReadingRules) {
         EXPECT_EQ(static_cast<int>(n.AsArray().size()), c.count);
     }
     EXPECT_EQ(root[""], nullptr);  // an empty key is looked up like any other
+}
+
+TEST(JsonNode, FiniteNumbersAsDoubleAndAsFloat) {
+    const JsonNode root = JsonNode::Parse(kDoc);
+    struct Case {
+        const char* key;
+        bool asDouble, asFloat;
+    };
+    const Case cases[] = {
+        {"big", true, true},
+        {"vast", true, false},
+        {"text", false, false},
+        {"none", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(root[c.key].IsFiniteNumber(false), c.asDouble) << c.key;
+        EXPECT_EQ(root[c.key].IsFiniteNumber(true), c.asFloat) << c.key;
+    }
 }
 
 TEST(JsonNode, KeptNodesOutliveTheirDocumentAndCopiesShareIt) {
@@ -128,6 +148,9 @@ TEST(JsonNode, InvalidTextGivesAnAbsentNodeAndAReason) {
     std::string error = "stale";
     EXPECT_EQ(JsonNode::Parse("{\n  \"a\": [1,\n  ]}", &error)["a"], nullptr);
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+    // A number beyond the double range would be endless: refused, naming it.
+    EXPECT_EQ(JsonNode::Parse("{\"a\": -1e400}", &error), nullptr);
+    EXPECT_NE(error.find("-1e400"), std::string::npos) << error;
     EXPECT_EQ(JsonNode::Parse("[0]", &error).Count(), 1);
     EXPECT_TRUE(error.empty());
 }

@@ -1,6 +1,8 @@
 // The in-memory log: what it keeps, in what order, once it holds more than it keeps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -85,6 +87,18 @@ TEST_F(LogTest, EchoesARepeatedLineOnceWithItsCount) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "x < y\n(the line above came 499 more times)\nerror: x < y\ndone\n");
     EXPECT_EQ(eng::LogEntries().size(), 502u);
+}
+
+// The last line of a run, said over and over until the program exits, still gets its count.
+TEST_F(LogTest, ARepeatAtTheExitIsCounted) {
+    EXPECT_EXIT(
+        {
+            eng::SetLogEcho(true);
+            for (int i = 0; i < 3; ++i)
+                eng::LogMessage("arrow points up");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "arrow points up\n\\(the line above came 2 more times\\)\n$");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/animation_loader.h"
+#include "data/data_check.h"
 #include "engine/resources/resources.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -10,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool rooted = (eng::SetResourceRoot(DUSK_RESOURCES_DIR), true);
     (void)rooted;
     fuzz::QuietLog();
+    fuzz::CheckOneLineEach(CheckCharacterDatasData(fuzz::Text(data, size)));
     SCR_AnimationLoader loader{std::string(fuzz::Text(data, size))};
     std::set<std::string> seen;
     for (const std::string& name : loader.characterName) {

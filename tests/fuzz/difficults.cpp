@@ -1,6 +1,9 @@
 // The difficulty table: any "Datas/Difficults" text gives rows (or none), moving through them,
 // past both ends, always lands on a row or on none, and the spawner's draw of an enemy kind
 // reads any row.
+#include <cmath>
+
+#include "data/data_check.h"
 #include "data/difficult_manager.h"
 #include "enemies/enemy_spawner.h"
 #include "engine/json/json.h"
@@ -11,12 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLog();
     eng::SetPrefs(nullptr);
     const eng::JsonNode root = eng::JsonNode::Parse(fuzz::Text(data, size));
+    fuzz::CheckOneLineEach(CheckDifficultsData(root));
     SCR_DifficultManager manager(root["DIFFICULT"]);
     const bool hasRows = manager.difficults && !manager.difficults->empty();
     for (int step : {0, 1, 1000, -1, -5000, 3}) {
         const SCR_Difficult* row = manager.ChangeDifficult(step);
         if ((row != nullptr) != hasRows) __builtin_trap();
         if (row) {
+            // No endless number reaches the game.
+            if (!std::isfinite(row->enemySpawnIntervalMin) ||
+                !std::isfinite(row->enemySpawnIntervalMax) || !std::isfinite(row->enemySpeedExtra))
+                __builtin_trap();
             for (int draw = 0; draw <= 100; draw += 25)
                 if (static_cast<int>(SCR_EnemySpawner::TypeForDraw(*row, draw)) > 4)
                     __builtin_trap();

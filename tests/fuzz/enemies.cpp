@@ -1,6 +1,9 @@
 // The enemy kinds' numbers: any "Datas/Enemies" text gives a section (maybe absent) for every
 // kind, and reading the keys the enemies read never fails.
+#include <cmath>
+
 #include "core/game_types.h"
+#include "data/data_check.h"
 #include "data/enemy_properties_loader.h"
 #include "engine/json/json.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -8,13 +11,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLog();
     const eng::JsonNode root = eng::JsonNode::Parse(fuzz::Text(data, size));
+    fuzz::CheckOneLineEach(CheckEnemiesData(root));
     SCR_EnemyPropertiesLoader loader(root);
     float sum = 0;
     for (EnemyType type : {EnemyType::ZOMBIE, EnemyType::ZOMBIE_DOG, EnemyType::ZOMBIE_BOMB,
                            EnemyType::DUCK, EnemyType::RANDOMLY}) {
         const eng::JsonNode section = loader.GetProperties(type);
-        for (const std::string& key : section.Keys())
+        for (const std::string& key : section.Keys()) {
+            if (!std::isfinite(section[key].AsFloat())) __builtin_trap();  // none is endless
             sum += section[key].AsFloat() + static_cast<float>(section[key].AsInt());
+        }
     }
     volatile float sink = sum;
     (void)sink;

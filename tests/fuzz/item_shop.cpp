@@ -1,5 +1,6 @@
 // The shop's prices: any "Datas/ItemShop" text gives a price list, every listed id is found
 // again, and an unlisted one is free.
+#include "data/data_check.h"
 #include "data/item_loader.h"
 #include "engine/json/json.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -7,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLog();
     const eng::JsonNode root = eng::JsonNode::Parse(fuzz::Text(data, size));
+    fuzz::CheckOneLineEach(CheckItemShopData(root, {"Default", "Ranger", "line\nbreak"}));
     SCR_ItemLoader loader(root);
     for (const auto& [id, item] : loader.items)
         if (loader.GetItem(id).price != item.price) __builtin_trap();

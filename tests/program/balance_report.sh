@@ -37,6 +37,38 @@ assert r["victories"] + r["defeats"] == 1 and r["runs"] == 1 and r["continues"] 
 assert 0 < r["runSeconds"] < r["seconds"], r
 PY
 
+# Levels past the table's last row are played on that row, and the table marks them.
+resources=${DUSK_RESOURCES_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/resources}
+mkdir -p "$tmp/short"
+for part in Characters Sprites Fonts; do ln -s "$resources/$part" "$tmp/short/$part"; done
+cp -r "$resources/Datas" "$tmp/short/Datas"
+python3 - "$tmp/short/Datas/Difficults.json" <<'PY'
+import json, sys
+t = json.load(open(sys.argv[1]))
+t["DIFFICULT"] = t["DIFFICULT"][:1]
+json.dump(t, open(sys.argv[1], "w"))
+PY
+"$bin" --balance 2 1 --jobs 2 --resources "$tmp/short" --report "$tmp/short.md" >/dev/null 2>"$tmp/log"
+python3 - "$tmp/short.md" <<'PY'
+import sys
+text = open(sys.argv[1]).read()
+cells = [[c.strip() for c in l.strip("|").split("|")] for l in text.splitlines() if l.startswith("|")][2:]
+assert [c[0] for c in cells] == ["1", "2*"], cells
+assert '* 1 level lies past the last row of "Datas/Difficults"' in text, text
+PY
+
+# A faulty row further down the table reads as the game reads it (a text target is 0), and the
+# report is still made.
+python3 - "$tmp/short/Datas/Difficults.json" <<'PY'
+import json, sys
+t = json.load(open(sys.argv[1]))
+t["DIFFICULT"] += [dict(t["DIFFICULT"][0], targetEnemies="20"), 7]
+json.dump(t, open(sys.argv[1], "w"))
+PY
+"$bin" --balance 1 1 --resources "$tmp/short" --report "$tmp/faulty.md" >/dev/null 2>"$tmp/log" ||
+    { cat "$tmp/log"; echo "balance_report: FAILED on a faulty row"; exit 1; }
+grep -q '^| 1 | 20 | 1 |' "$tmp/faulty.md" || { cat "$tmp/faulty.md"; exit 1; }
+
 if "$bin" --balance 2 2>/dev/null; then
     echo "a --balance without its run count was accepted"
     exit 1

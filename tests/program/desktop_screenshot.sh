@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop front end with SDL's offscreen driver and in a window on Xvfb: --screenshot renders
 # --seconds at 1/60 s a frame, saves the last frame as a PNG of the window's size and exits;
-# --seconds alone quits on time; the report is written at exit either way.
+# --seconds alone quits on time; the report is written at exit either way. With no display and
+# no driver asked for, the program says so in one line and stops.
 set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
@@ -53,4 +54,13 @@ assert 1.4 < timed["wallSeconds"] < 10, timed["wallSeconds"]
 # Under a loaded machine the first frame (atlas upload) can take most of the run.
 assert timed["frames"] >= 1, timed["frames"]
 PY
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --seconds 1 --data-dir "$tmp/data" \
+    --report "$tmp/nodisplay.json" >"$tmp/nodisplay.log" 2>&1 || rc=$?
+if [ "$rc" -ne 1 ] || [ "$(wc -l <"$tmp/nodisplay.log")" -ne 1 ] ||
+    ! grep -q "there is no display to open a window on" "$tmp/nodisplay.log"; then
+    cat "$tmp/nodisplay.log"; echo "desktop_screenshot: FAILED: no display (exit $rc)"; exit 1
+fi
+python3 -c 'import json, sys; r = json.load(open(sys.argv[1])); assert r["started"] is False, r' \
+    "$tmp/nodisplay.json"
 echo "desktop_screenshot: ok"

@@ -330,6 +330,21 @@ async function pauseByKeyAndHiding(browser) {
   await context.close();
 }
 
+// ?autopilot plays the page as it plays the desktop window: it starts a run and kills on its
+// own, with no finger of the test's.
+async function autopilotInPage(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  await page.goto(url + '?autopilot&seed=3', { waitUntil: 'load' });
+  await waitLoaded(page);
+  await page.waitForFunction(() => window.duskpatrol.report().kills > 0, null,
+    { timeout: 60000, polling: 250 });
+  const r = await report(page);
+  check(r.runs >= 1 && r.kills > 0 && r.errors.length === 0,
+    'the page\'s autopilot starts a run and kills', [r.runs, r.kills, r.errors]);
+  await context.close();
+}
+
 // A wide desktop window: the game keeps its portrait column in the middle.
 async function wideScreen(browser) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
@@ -362,6 +377,7 @@ try {
   await watchAdForTripleCoins(browser);
   await pauseByKeyAndHiding(browser);
   await wideScreen(browser);
+  await autopilotInPage(browser);
   await slowLoad(browser);
   let headless = null;
   if (process.env.DUSK_BENCH_SCRIPT && process.env.DUSK_NATIVE_REPORT) {

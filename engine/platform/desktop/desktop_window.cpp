@@ -30,6 +30,17 @@ SDL_GLContext CreateContext(SDL_Window* window) {
     return nullptr;
 }
 
+// Without a display SDL falls back on its drivers that show nothing (offscreen, dummy): a
+// player would sit before a game that never appears. Those serve only when asked for by name.
+bool DriverWasChosen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && std::string(asked).find(name) != std::string::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options) {
@@ -38,8 +49,22 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options)
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     // The first click on an unfocused window is a real press, as a tap is on a phone.
     SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);
+    constexpr const char* kNoDisplay =
+        "Window: there is no display to open a window on; run with --headless, or with "
+        "SDL_VIDEODRIVER=offscreen to draw without a display";
+    // Checked before SDL looks for one, which has its own libraries print lines of their own.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        LogError(kNoDisplay);
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogError(std::string("Window: SDL video did not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!DriverWasChosen()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        LogError(kNoDisplay);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);

@@ -91,6 +91,7 @@ std::optional<std::vector<ScriptEvent>> ParseScript(std::string_view text, std::
 }
 
 void ScriptPlayer::Feed(double now) {
+    if (failed_) return;
     if (pendingRelease_) {
         Input::Release(releaseAt_);
         pendingRelease_ = false;
@@ -111,8 +112,10 @@ void ScriptPlayer::Feed(double now) {
             case ScriptEvent::Kind::Tap: {
                 std::optional<Vec2> at = locator_ ? locator_(e.widget) : std::nullopt;
                 if (!at) {
-                    LogError("script: no widget named " + e.widget + " on screen");
-                    break;
+                    LogError("script: the tap at " + std::to_string(e.time) +
+                             " s cannot be done: no widget named " + e.widget + " on screen");
+                    failed_ = true;
+                    return;
                 }
                 Input::Press(*at);
                 pendingRelease_ = true;

@@ -41,6 +41,10 @@ class ScriptPlayer {
     // on the next, as a real finger does.
     void Feed(double now);
     bool Finished() const { return next_ >= events_.size() && !pendingRelease_; }
+    // A step could not be done (a tap on a widget that is not shown): it was logged, and the
+    // player feeds nothing more, since the rest was written for a screen that is not there.
+    // The run should stop and say so in its exit code.
+    bool Failed() const { return failed_; }
 
   private:
     std::vector<ScriptEvent> events_;
@@ -48,6 +52,7 @@ class ScriptPlayer {
     bool pendingRelease_ = false;
     Vec2 releaseAt_{0};
     WidgetLocator locator_;
+    bool failed_ = false;
 };
 
 }  // namespace eng
