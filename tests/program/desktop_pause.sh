@@ -25,6 +25,22 @@ command -v xdotool >/dev/null || fail "xdotool missing"
 # Mesa's software driver leaves allocations behind at unload that no frame names.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 
+# The runs are real time, so on a busy machine the squad, still walking the way the start drag
+# sent it, can meet the first enemies before the test's key or focus change arrives. Enemies
+# that stand still keep each run alive until it is paused: the test is about pausing, not fights.
+resources=${DUSK_RESOURCES_DIR:-$(dirname "$0")/../../resources}
+cp -r "$resources" "$tmp/res"
+python3 - "$tmp/res/Datas/Enemies.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+enemies = json.load(open(path))
+for section in enemies.values():
+    for key in ("speedMVMin", "speedMVMax", "chargeSpeed"):
+        if key in section:
+            section[key] = 0
+json.dump(enemies, open(path, "w"), indent=2)
+PY
+
 exec 3>"$tmp/display"
 Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp >"$tmp/xvfb.err" 2>&1 &
 xvfb=$!
@@ -48,7 +64,7 @@ wait_for() {  # name what
 # Starts the program in a 270 x 480 window and waits until it plays.
 open_window() {  # name
     "$bin" --window 270x480 --seconds 120 --data-dir "$tmp/$1" --report "$tmp/$1.json" \
-        2>"$tmp/$1.log" &
+        --resources "$tmp/res" 2>"$tmp/$1.log" &
     app=$!
     wid=$(timeout 30 xdotool search --sync --name "Dusk Patrol" | head -n 1)
     [ -n "$wid" ] || fail "$1: no window"
