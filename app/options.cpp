@@ -179,6 +179,14 @@ const std::map<std::string, OptionRule>& Rules() {
           },
           "S: add memory, live objects and play counters to the report every S virtual seconds "
           "and after every return to the menu (headless)"}},
+        {"--until-screen",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.untilScreen = v;
+              return !v.empty();
+          },
+          "NAME: stop (and take the --screenshot) a moment after the screen NAME is shown, such "
+          "as Victory or GameOver; the autopilot leaves it alone; --seconds is the cap"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},

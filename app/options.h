@@ -36,6 +36,9 @@ struct Options {
     // Headless: memory, live objects and play counters into the report every this many
     // virtual seconds and after every scene reload (soak runs); 0: none.
     double sampleEvery = 0;
+    // Play until the screen of this name (the report's "screen") is shown, then hold still a
+    // moment and stop, taking the screenshot there; --seconds is the cap. Empty: no such stop.
+    std::string untilScreen;
 };
 
 // Parses argv; on a bad option returns nullopt and fills *error with a message for the user.
