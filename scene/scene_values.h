@@ -65,4 +65,19 @@ inline constexpr float kResultDelay = 1.0f;
 inline constexpr float kNoThanksDelay = 2.0f;
 inline constexpr float kPopupNoThanksDelay = 1.25f;
 
+// ---- readable at every shape
+// ---------------------------------------------------------------------
+
+// A dark rim round light text, so it reads over the field, over the bar's yellow fill and
+// over its dark empty part alike.
+inline constexpr eng::Color kRimColor{0.12f, 0.07f, 0.05f, 0.9f};
+inline constexpr float kRimWidth = 6;
+// A price the coins do not reach, and the greyed look of a button that offers it.
+inline constexpr eng::Color kTooDearColor{1.0f, 0.32f, 0.27f, 1.0f};
+inline constexpr eng::Color kGreyedColor{0.6f, 0.6f, 0.6f, 1.0f};
+inline constexpr float kTextSmall = 56;
+// Result panels: room for the run's figures between the header and the offer.
+inline constexpr eng::Vec2 kResultPanelSize{720, 1040};
+inline constexpr eng::Vec2 kFigureCellSize{320, 150};
+
 }  // namespace game::values
