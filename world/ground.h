@@ -66,9 +66,10 @@ class SCR_GroundTiles : public eng::Component {
 
     void Start();
     void LateUpdate();
+    // The side of one tile in world units (1 without a picture).
+    float TileSize() const;
 
   private:
-    float TileSize() const;
     void Cover(size_t count);
     std::vector<eng::Transform*> tiles_;
 };
