@@ -58,7 +58,9 @@ inline constexpr eng::Vec2 kButtonSize{480, 170};
 inline constexpr eng::Vec2 kRoundButtonSize{170, 170};
 inline constexpr eng::Vec2 kIconSize{110, 110};
 inline constexpr eng::Vec2 kCoinBarSize{420, 120};
-inline constexpr eng::Vec2 kPanelSize{720, 900};
+// 640 wide: a panel stays whole on the narrowest portrait screens (300 x 900 is a canvas 683
+// units wide).
+inline constexpr eng::Vec2 kPanelSize{640, 900};
 
 inline constexpr float kResultDelay = 1.0f;
 // The result screens' no-thanks buttons wait so the offer is read first.
@@ -77,7 +79,7 @@ inline constexpr eng::Color kTooDearColor{1.0f, 0.32f, 0.27f, 1.0f};
 inline constexpr eng::Color kGreyedColor{0.6f, 0.6f, 0.6f, 1.0f};
 inline constexpr float kTextSmall = 56;
 // Result panels: room for the run's figures between the header and the offer.
-inline constexpr eng::Vec2 kResultPanelSize{720, 1040};
-inline constexpr eng::Vec2 kFigureCellSize{320, 150};
+inline constexpr eng::Vec2 kResultPanelSize{640, 1040};
+inline constexpr eng::Vec2 kFigureCellSize{290, 150};
 
 }  // namespace game::values

@@ -97,10 +97,10 @@ GameObject* Panel(GameObject* parent, const char* header, Vec2 size = values::kP
     AddImage(Fill(parent, "Dim"), "", {0, 0, 0, 0.55f});
     GameObject* panel = Rect(parent, "Panel", kCentre, {0, 0}, size);
     AddImage(panel, "Sprites/UI/Panels/Panel");
-    GameObject* ribbon = Rect(panel, "Header", kTop, {0, 60}, {640, 150});
+    GameObject* ribbon = Rect(panel, "Header", kTop, {0, 60}, {600, 150});
     AddImage(ribbon, "Sprites/UI/Panels/Header")->raycastTarget = false;
     // The ribbon's lettering keeps clear of its folded ends and of the panel's top edge.
-    GameObject* title = Rect(ribbon, "Title", kTop, {0, -18}, {500, 100});
+    GameObject* title = Rect(ribbon, "Title", kTop, {0, -18}, {460, 100});
     Label(title, "HeaderText", header, values::kTextMedium)->shrinkToFit = true;
     return panel;
 }
@@ -117,21 +117,21 @@ eng::ui::Text* Ink(GameObject* parent, const char* name, Vec2 position, Vec2 siz
 
 // The run's four figures in two rows on a result panel, filled as the panel opens.
 SCR_RunSummary* RunFigures(GameObject* panel, float top, SCR_UIDirector* director) {
-    GameObject* block = Rect(panel, "RunFigures", kCentre, {0, top}, {660, 300});
+    GameObject* block = Rect(panel, "RunFigures", kCentre, {0, top}, {600, 300});
     auto* summary = block->AddComponent<SCR_RunSummary>();
     const struct {
         const char* name;
         const char* caption;
         Vec2 at;
         eng::Ref<eng::ui::Text> SCR_RunSummary::*field;
-    } cells[] = {{"Kills", "kills", {-165, 75}, &SCR_RunSummary::killsText},
-                 {"Coins", "coins picked up", {165, 75}, &SCR_RunSummary::coinsText},
-                 {"Time", "time", {-165, -75}, &SCR_RunSummary::timeText},
-                 {"Squad", "largest squad", {165, -75}, &SCR_RunSummary::squadText}};
+    } cells[] = {{"Kills", "kills", {-150, 75}, &SCR_RunSummary::killsText},
+                 {"Coins", "coins picked up", {150, 75}, &SCR_RunSummary::coinsText},
+                 {"Time", "time", {-150, -75}, &SCR_RunSummary::timeText},
+                 {"Squad", "largest squad", {150, -75}, &SCR_RunSummary::squadText}};
     for (const auto& cell : cells) {
         GameObject* box = Rect(block, cell.name, kCentre, cell.at, values::kFigureCellSize);
-        summary->*cell.field = Ink(box, "Value", {0, 25}, {300, 95}, "0", 84);
-        Ink(box, "Caption", {0, -48}, {300, 55}, cell.caption, 44);
+        summary->*cell.field = Ink(box, "Value", {0, 25}, {280, 95}, "0", 84);
+        Ink(box, "Caption", {0, -48}, {280, 55}, cell.caption, 44);
     }
     if (SCR_UIPlay* play = director->play.Get())
         summary->squadWatch = play->GetComponent<SCR_SquadWatch>();
@@ -285,7 +285,7 @@ GameObject* RewardedButton(GameObject* parent, const char* name, Vec2 position, 
 GameObject* NoThanksButton(GameObject* parent, std::function<void()> onClick) {
     GameObject* button = Rect(parent, "NoThanks", kBottom, {0, -230}, {480, 130});
     AddButton(button, "Sprites/UI/Buttons/Button_Grey", std::move(onClick));
-    Label(button, "Label", "No thanks", values::kTextMedium);
+    Label(button, "Label", "No thanks", values::kTextMedium)->shrinkToFit = true;
     return button;
 }
 
@@ -294,7 +294,7 @@ SCR_GameOver* BuildGameOver(GameObject* canvas, SCR_UIDirector* director) {
     screen->noThanksDelay = values::kNoThanksDelay;
     GameObject* panel = Panel(screen->GetGameObject(), "Game Over", values::kResultPanelSize);
     RunFigures(panel, 215, director);
-    Ink(panel, "Question", {0, -40}, {640, 120}, "Continue?", values::kTextLarge);
+    Ink(panel, "Question", {0, -40}, {560, 120}, "Continue?", values::kTextLarge);
     GameObject* offer = RewardedButton(panel, "BtnContinue", {0, -230}, "Continue",
                                        [screen] { screen->Continue(); });
     director->btnContinue = offer->GetComponent<eng::ui::Button>();
@@ -322,7 +322,7 @@ SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
     GameObject* face = Rect(badge, "Face", kCentre, {0, 8}, {160, 110});
     popup->coinRewardTxt = Label(face, "RewardText", "", 84);
     popup->coinRewardTxt->shrinkToFit = true;
-    Ink(panel, "BadgeCaption", {0, 140}, {640, 80}, "% cleared", values::kTextMedium);
+    Ink(panel, "BadgeCaption", {0, 140}, {560, 80}, "% cleared", values::kTextMedium);
     RunFigures(panel, -55, director);
     // The bonus reads "+ 21 coins": the sign and the word are labels of their own beside the
     // bare number, with the coin between.

@@ -69,8 +69,8 @@ shot_options() {  # screen script w h
             echo "--seconds 1.5 --script $script" ;;
         shop)
             # The row follows the finger at its canvas speed times the frame time: a stroke
-            # of an eighth of the screen's width moves it by about one skin.
-            { echo "0.5 tap BtnShop"; stroke 1.2 "$w" "$h" "-$((w / 8))" 0; } >"$script"
+            # of 144 canvas units (the canvas is 2048 high) moves it by about one skin.
+            { echo "0.5 tap BtnShop"; stroke 1.2 "$w" "$h" "-$((h * 144 / 2048))" 0; } >"$script"
             echo "--seconds 2.5 --script $script" ;;
         play) echo "--seconds 12 --autopilot" ;;
         victory) echo "--seconds 120 --autopilot --until-screen Victory" ;;

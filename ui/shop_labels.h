@@ -35,7 +35,7 @@ class SCR_ShopLabels : public eng::Component {
     eng::Color ownedColor{1, 1, 1, 1};
     eng::Color labelColor{1, 1, 1, 1};  // the button's own label colour
     eng::Color greyedColor{0.55f, 0.55f, 0.55f, 1};
-    float priceInset = 120;  // canvas units the button's price keeps clear for the coin
+    float priceInset = 140;  // canvas units the button's price keeps clear for the coin
     float digitWidth = 34;   // a caption's price digit, canvas units: the coin sits before them
     float coinGap = 42;      // from the coin's centre to the first digit
 
