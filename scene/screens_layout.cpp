@@ -328,17 +328,17 @@ SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
     // bare number, with the coin between.
     GameObject* bonus = Rect(panel, "Bonus", kCentre, {0, -275}, {600, 110});
     eng::ui::Text* plus =
-        AddText(Rect(bonus, "Plus", kCentre, {-250, 0}, {60, 110}), "+", values::kTextLarge);
+        AddText(Rect(bonus, "Plus", kCentre, {-275, 0}, {60, 110}), "+", values::kTextLarge);
     plus->color = values::kCoinColor;
     Rimmed(plus)->raycastTarget = false;
-    eng::ui::Text* claim = AddText(Rect(bonus, "CoinClaim", kCentre, {-110, 0}, {220, 110}), "",
+    eng::ui::Text* claim = AddText(Rect(bonus, "CoinClaim", kCentre, {-135, 0}, {220, 110}), "",
                                    values::kTextLarge, eng::HAlign::Right, eng::VAlign::Middle);
     claim->color = values::kCoinColor;
     Rimmed(claim)->raycastTarget = false;
     popup->coinClaim = claim;
-    AddImage(Rect(bonus, "Coin", kCentre, {45, 0}, {90, 90}), "Sprites/UI/Icons/Icon_Coin")
+    AddImage(Rect(bonus, "Coin", kCentre, {20, 0}, {90, 90}), "Sprites/UI/Icons/Icon_Coin")
         ->raycastTarget = false;
-    eng::ui::Text* word = AddText(Rect(bonus, "CoinsWord", kCentre, {200, 0}, {200, 110}), "coins",
+    eng::ui::Text* word = AddText(Rect(bonus, "CoinsWord", kCentre, {160, 0}, {190, 110}), "coins",
                                   values::kTextMedium, eng::HAlign::Left, eng::VAlign::Middle);
     word->color = values::kInkColor;
     word->raycastTarget = false;
