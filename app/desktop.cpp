@@ -119,6 +119,7 @@ int RunDesktop(const Options& options) {
         const auto captureFrames =
             std::max<long long>(1, std::llround(seconds / static_cast<double>(kCaptureFrame)));
         long long frame = 0;
+        ScreenStop stop(options.untilScreen);
         eng::FrameClock frameClock(Clock::now());
         Pacer pacer;
         while (window->PollEvents()) {
@@ -137,24 +138,30 @@ int RunDesktop(const Options& options) {
             }
             const float dt = capture ? kCaptureFrame : realDt;
             if (script) script->Feed(eng::Time::UnscaledNow());
-            if (pilot) pilot->Feed(eng::Time::UnscaledNow());
+            // The autopilot plays up to the awaited screen and leaves that screen alone.
+            if (pilot && !stop.Reached()) pilot->Feed(eng::Time::UnscaledNow());
             world.Frame(dt);
+            stop.AfterFrame();
             if (WonEnough(options) || eng::Application::QuitRequested()) break;
             if (script && script->Failed()) {
                 exitCode = kScriptStepFailed;
                 break;
             }
 
-            if (capture && ++frame >= captureFrames) {
+            if (capture && (++frame >= captureFrames || stop.Done())) {
                 MakeFolderFor(options.screenshot);
-                if (!window->SaveScreenshot(options.screenshot)) exitCode = 1;
+                if (!stop.CheckReached() || !window->SaveScreenshot(options.screenshot))
+                    exitCode = 1;
                 break;
             }
             window->Present();
+            if (stop.Done()) break;
             if (!capture && seconds > 0 && SecondsBetween(wallStart, Clock::now()) >= seconds)
                 break;
-            pacer.Wait();
+            // A capture runs on virtual frames, as fast as they draw.
+            if (!capture) pacer.Wait();
         }
+        if (!capture && !stop.CheckReached()) exitCode = 1;
         render.GetRenderer().ReleaseGpu();
         // While the scene still stands: the report reads the shown screen, the squad and the
         // camera from it.

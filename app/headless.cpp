@@ -94,14 +94,16 @@ int RunHeadless(const Options& options) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
     const auto scriptFailed = [&script] { return script && script->Failed(); };
+    ScreenStop stop(options.untilScreen);
     for (uint64_t i = 0; i < frames && !broken && !scriptFailed() && !WonEnough(options) &&
-                         !RunOver(options) && !eng::Application::QuitRequested();
+                         !RunOver(options) && !stop.Done() && !eng::Application::QuitRequested();
          ++i) {
         eng::Input::BeginFrame();
         if (script) script->Feed(eng::Time::UnscaledNow());
-        if (pilot) pilot->Feed(eng::Time::UnscaledNow());
+        if (pilot && !stop.Reached()) pilot->Feed(eng::Time::UnscaledNow());
         if (monkey) monkey->Feed();
         world.Frame(kVirtualFrame);
+        stop.AfterFrame();
         if (!runStart && SCR_Gameplay::runs > 0) runStart = eng::Time::UnscaledNow();
         if (monkey) monkey->NoteScreen(SCR_UIDirector::CurrentScreenName());
         if (sampler) sampler->AfterFrame(world, wallSoFar());
@@ -118,10 +120,11 @@ int RunHeadless(const Options& options) {
     nlohmann::json extra = nlohmann::json::object();
     extra["runSeconds"] = runStart ? eng::Time::UnscaledNow() - *runStart : 0.0;
     if (sampler) extra.update(sampler->ToJson());
+    const bool reached = stop.CheckReached();
     const bool written = WriteReport(options, wall, extra);
     if (broken) return 3;
     if (scriptFailed()) return kScriptStepFailed;
-    return written ? 0 : 1;
+    return written && reached ? 0 : 1;
 }
 
 }  // namespace app

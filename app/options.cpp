@@ -297,6 +297,14 @@ const std::map<std::string, OptionRule>& Rules() {
          {false, [](Options& o, const std::string&) { return o.checkData = true; },
           "check the data files of --resources (or the built-in ones), print every fault, and "
           "exit 1 if there is one"}},
+        {"--until-screen",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.untilScreen = v;
+              return !v.empty();
+          },
+          "NAME: stop (and take the --screenshot) a moment after the screen NAME is shown, such "
+          "as Victory or GameOver; the autopilot leaves it alone; --seconds is the cap"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},

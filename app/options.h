@@ -37,6 +37,9 @@ struct Options {
     // virtual seconds and after every scene reload (soak runs); 0: none.
     double sampleEvery = 0;
     bool checkData = false;  // only check the data files, print their faults, and stop
+    // Play until the screen of this name (the report's "screen") is shown, then hold still a
+    // moment and stop, taking the screenshot there; --seconds is the cap. Empty: no such stop.
+    std::string untilScreen;
 };
 
 // Parses argv; on a bad option returns nullopt and fills *error with one line for the user

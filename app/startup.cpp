@@ -28,6 +28,7 @@
 #include "scene/stage.h"
 #include "services/ads_manager.h"
 #include "services/facebook_manager.h"
+#include "ui/ui_director.h"
 
 #ifndef DUSK_DEFAULT_RESOURCES
 #define DUSK_DEFAULT_RESOURCES "resources"
@@ -70,8 +71,9 @@ void StartServices(eng::World& world, const Options& options, uint64_t seed,
     SCR_FacebookManager::SetService(analyticsService.get());
     GameFlow::Links::ads = &SCR_AdsManager::Face();
     GameFlow::Links::analytics = &SCR_FacebookManager::Face();
-    if (options.headless) {
-        // Runs are timed on virtual time, so a replay logs the same lengths.
+    if (options.headless || !options.screenshot.empty()) {
+        // Runs are timed on virtual time, so a replay logs the same lengths (a screenshot's run
+        // draws its virtual frames as fast as it can).
         const auto start = std::chrono::system_clock::now();
         SCR_FacebookManager::clock = [start] {
             return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -139,6 +141,21 @@ void MakeFolderFor(const std::string& file) {
 
 bool WonEnough(const Options& options) {
     return options.victories > 0 && SCR_Gameplay::victories >= options.victories;
+}
+
+void ScreenStop::AfterFrame() {
+    if (screen_.empty() || Reached()) return;
+    if (SCR_UIDirector::CurrentScreenName() == screen_) shownAt_ = eng::Time::UnscaledNow();
+}
+
+bool ScreenStop::Done() const {
+    return Reached() && eng::Time::UnscaledNow() - shownAt_ >= kHoldSeconds;
+}
+
+bool ScreenStop::CheckReached() const {
+    if (screen_.empty() || Reached()) return true;
+    eng::LogError("the run never reached the screen " + screen_);
+    return false;
 }
 
 void LoadDefaultFont() {

@@ -1,6 +1,7 @@
 #pragma once
 // What every front end does before its first frame and after its last.
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/options.h"
 
@@ -28,6 +29,23 @@ nlohmann::json BuildReport(double wallSeconds);
 void MakeFolderFor(const std::string& file);
 // Whether --victories levels have been won, so the run may stop early.
 bool WonEnough(const Options& options);
+// A --until-screen run's end: the named screen shown, then a moment to let its delayed buttons
+// and fades settle, as a player would see it.
+class ScreenStop {
+  public:
+    static constexpr double kHoldSeconds = 2.5;
+    explicit ScreenStop(std::string screen) : screen_(std::move(screen)) {}
+    // Called after every frame.
+    void AfterFrame();
+    bool Reached() const { return shownAt_ >= 0; }
+    bool Done() const;
+    // False, after one error line, when the run ended without ever showing the screen.
+    bool CheckReached() const;
+
+  private:
+    std::string screen_;
+    double shownAt_ = -1;
+};
 // Writes the JSON run report when --report asked for one, with the fields of `extra` added.
 // False if it cannot be written.
 bool WriteReport(const Options& options, double wallSeconds,

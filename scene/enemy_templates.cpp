@@ -358,6 +358,9 @@ SCR_ProgressBar* BuildProgressBar(SCR_UIPlay& play) {
     eng::GameObject* label = ui_build::Fill(object, "Target");
     eng::ui::Text* text = ui_build::AddText(label, "0/0", kProgressLabelSize);
     text->raycastTarget = false;
+    // Light letters with a dark rim read on the yellow fill and on the empty bar alike.
+    text->outlineColor = values::kRimColor;
+    text->outlineWidth = values::kRimWidth;
     auto* bar = object->AddComponent<SCR_ProgressBar>();
     bar->UI_contentBar = fillImage;
     bar->presentTarget = text;

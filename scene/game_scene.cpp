@@ -32,6 +32,7 @@
 #include "ui/game_menu.h"
 #include "ui/popup_claim.h"
 #include "ui/progress_bar.h"
+#include "ui/run_summary.h"
 #include "ui/sound_bank.h"
 #include "ui/sound_manager.h"
 #include "ui/ui_director.h"
@@ -121,6 +122,10 @@ void BuildMainScene(eng::World& world) {
     SCR_UIDirector* director = BuildScreens(world, shop, zoom);
     // The spawner arms the play screen's progress bar at every run and counts the kills on it.
     if (SCR_UIPlay* play = director->play.Get()) spawner->progressBar = BuildProgressBar(*play);
+    // The result screens count the run's kills on the same bar.
+    for (SCR_RunSummary* summary :
+         director->GetGameObject()->GetComponentsInChildren<SCR_RunSummary>(true))
+        summary->progressBar = spawner->progressBar;
     BuildSound(world);
     if (showFps) world.CreateObject("FPSDisplay")->AddComponent<SCR_FPSDisplay>();
     AddStagePlayer(flowObject);

@@ -58,11 +58,28 @@ inline constexpr eng::Vec2 kButtonSize{480, 170};
 inline constexpr eng::Vec2 kRoundButtonSize{170, 170};
 inline constexpr eng::Vec2 kIconSize{110, 110};
 inline constexpr eng::Vec2 kCoinBarSize{420, 120};
-inline constexpr eng::Vec2 kPanelSize{720, 900};
+// 640 wide: a panel stays whole on the narrowest portrait screens (300 x 900 is a canvas 683
+// units wide).
+inline constexpr eng::Vec2 kPanelSize{640, 900};
 
 inline constexpr float kResultDelay = 1.0f;
 // The result screens' no-thanks buttons wait so the offer is read first.
 inline constexpr float kNoThanksDelay = 2.0f;
 inline constexpr float kPopupNoThanksDelay = 1.25f;
+
+// ---- readable at every shape
+// ---------------------------------------------------------------------
+
+// A dark rim round light text, so it reads over the field, over the bar's yellow fill and
+// over its dark empty part alike.
+inline constexpr eng::Color kRimColor{0.12f, 0.07f, 0.05f, 0.9f};
+inline constexpr float kRimWidth = 6;
+// A price the coins do not reach, and the greyed look of a button that offers it.
+inline constexpr eng::Color kTooDearColor{1.0f, 0.32f, 0.27f, 1.0f};
+inline constexpr eng::Color kGreyedColor{0.6f, 0.6f, 0.6f, 1.0f};
+inline constexpr float kTextSmall = 56;
+// Result panels: room for the run's figures between the header and the offer.
+inline constexpr eng::Vec2 kResultPanelSize{640, 1040};
+inline constexpr eng::Vec2 kFigureCellSize{290, 150};
 
 }  // namespace game::values

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/clip.h"
 #include "engine/anim/controller.h"
+#include "engine/core/prefab.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "scene/scene_parts.h"
@@ -16,8 +17,11 @@
 #include "ui/game_menu.h"
 #include "ui/game_pause.h"
 #include "ui/game_setting.h"
+#include "ui/menu_hints.h"
 #include "ui/popup_claim.h"
 #include "ui/result_screens.h"
+#include "ui/run_summary.h"
+#include "ui/shop_labels.h"
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
 #include "world/camera_controller.h"
@@ -34,6 +38,14 @@ constexpr Vec2 kTopRight{1, 1};
 constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottom{0.5f, 0};
+
+// Light text over the field: a dark rim keeps it readable on every ground.
+eng::ui::Text* Rimmed(eng::ui::Text* label) {
+    label->outlineColor = values::kRimColor;
+    label->outlineWidth = values::kRimWidth;
+    label->shrinkToFit = true;
+    return label;
+}
 
 // The screen's area less the safe-area insets.
 GameObject* SafeArea(GameObject* screen) {
@@ -62,7 +74,7 @@ eng::ui::Text* CoinBar(GameObject* parent) {
         AddText(text, "0", values::kTextMedium, eng::HAlign::Right, eng::VAlign::Middle);
     label->color = values::kCoinColor;
     label->raycastTarget = false;
-    return label;
+    return Rimmed(label);
 }
 
 GameObject* IconButton(GameObject* parent, const char* name, Vec2 anchor, Vec2 position,
@@ -77,19 +89,54 @@ GameObject* TextButton(GameObject* parent, const char* name, Vec2 anchor, Vec2 p
                        const char* sprite, const char* text, std::function<void()> onClick) {
     GameObject* object = Rect(parent, name, anchor, position, values::kButtonSize);
     AddButton(object, sprite, std::move(onClick));
-    Label(object, "Label", text, values::kTextLarge);
+    Label(object, "Label", text, values::kTextLarge)->shrinkToFit = true;
     return object;
 }
 
 // A dimmed backdrop and a panel with a header ribbon; returns the panel.
-GameObject* Panel(GameObject* parent, const char* header) {
+GameObject* Panel(GameObject* parent, const char* header, Vec2 size = values::kPanelSize) {
     AddImage(Fill(parent, "Dim"), "", {0, 0, 0, 0.55f});
-    GameObject* panel = Rect(parent, "Panel", kCentre, {0, 0}, values::kPanelSize);
+    GameObject* panel = Rect(parent, "Panel", kCentre, {0, 0}, size);
     AddImage(panel, "Sprites/UI/Panels/Panel");
-    GameObject* ribbon = Rect(panel, "Header", kTop, {0, 60}, {640, 150});
+    GameObject* ribbon = Rect(panel, "Header", kTop, {0, 60}, {600, 150});
     AddImage(ribbon, "Sprites/UI/Panels/Header")->raycastTarget = false;
-    Label(ribbon, "HeaderText", header, values::kTextMedium);
+    // The ribbon's lettering keeps clear of its folded ends and of the panel's top edge.
+    GameObject* title = Rect(ribbon, "Title", kTop, {0, -18}, {460, 100});
+    Label(title, "HeaderText", header, values::kTextMedium)->shrinkToFit = true;
     return panel;
+}
+
+// Ink on a panel, shrunk to its rectangle when the words are longer.
+eng::ui::Text* Ink(GameObject* parent, const char* name, Vec2 position, Vec2 size, const char* text,
+                   float fontSize) {
+    eng::ui::Text* label =
+        Label(Rect(parent, name, kCentre, position, size), "Text", text, fontSize);
+    label->color = values::kInkColor;
+    label->shrinkToFit = true;
+    return label;
+}
+
+// The run's four figures in two rows on a result panel, filled as the panel opens.
+SCR_RunSummary* RunFigures(GameObject* panel, float top, SCR_UIDirector* director) {
+    GameObject* block = Rect(panel, "RunFigures", kCentre, {0, top}, {600, 300});
+    auto* summary = block->AddComponent<SCR_RunSummary>();
+    const struct {
+        const char* name;
+        const char* caption;
+        Vec2 at;
+        eng::Ref<eng::ui::Text> SCR_RunSummary::*field;
+    } cells[] = {{"Kills", "kills", {-150, 75}, &SCR_RunSummary::killsText},
+                 {"Coins", "coins picked up", {150, 75}, &SCR_RunSummary::coinsText},
+                 {"Time", "time", {-150, -75}, &SCR_RunSummary::timeText},
+                 {"Squad", "largest squad", {150, -75}, &SCR_RunSummary::squadText}};
+    for (const auto& cell : cells) {
+        GameObject* box = Rect(block, cell.name, kCentre, cell.at, values::kFigureCellSize);
+        summary->*cell.field = Ink(box, "Value", {0, 25}, {280, 95}, "0", 84);
+        Ink(box, "Caption", {0, -48}, {280, 55}, cell.caption, 44);
+    }
+    if (SCR_UIPlay* play = director->play.Get())
+        summary->squadWatch = play->GetComponent<SCR_SquadWatch>();
+    return summary;
 }
 
 // The menu's leave: the screen stays a moment after a run starts, then switches itself off.
@@ -109,13 +156,15 @@ SCR_GameSetting* BuildSettings(GameObject* menuObject) {
     GameObject* panel = Panel(setting->GetGameObject(), "Settings");
     GameObject* sound = Rect(panel, "SoundToggle", kCentre, {0, 80}, {220, 220});
     AddImage(sound, "Sprites/UI/Buttons/Button_Round");
-    AddImage(Rect(sound, "Off", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_Off")
-        ->raycastTarget = false;
+    auto* off =
+        AddImage(Rect(sound, "Off", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_Off");
+    off->raycastTarget = false;
     auto* on =
         AddImage(Rect(sound, "On", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_On");
     on->raycastTarget = false;
     auto* toggle = sound->AddComponent<eng::ui::Toggle>();
     toggle->checkmark = on;
+    toggle->offGraphic = off;
     toggle->SetIsOn(true);
     toggle->onValueChanged.push_back([setting](bool) { setting->SetSound(); });
     setting->soundToggle = toggle;
@@ -124,21 +173,66 @@ SCR_GameSetting* BuildSettings(GameObject* menuObject) {
     return setting;
 }
 
+// A skin's caption in the open shop: its name, and its price beside a coin.
+void BuildCaption(GameObject& root) {
+    auto* rect = root.AddComponent<eng::ui::RectTransform>();
+    rect->Place({0, 0}, {0, 0}, {460, 170});
+    rect->pivot = {0.5f, 1};
+    root.AddComponent<eng::ui::CanvasGroup>();
+    Rimmed(AddText(Rect(&root, "Name", kTop, {0, 0}, {440, 75}), "", values::kTextSmall))
+        ->raycastTarget = false;
+    eng::ui::Text* price =
+        AddText(Rect(&root, "Price", kTop, {0, -80}, {440, 75}), "", values::kTextSmall);
+    Rimmed(price)->raycastTarget = false;
+    AddImage(Rect(&root, "Coin", kTop, {0, -85}, {64, 64}), "Sprites/UI/Icons/Icon_Coin")
+        ->raycastTarget = false;
+}
+
+const eng::Prefab kCaptionTemplate{"ShopCaption", BuildCaption};
+
+// Names, prices and the affordable look of the open shop, over the row and under the buttons.
+void BuildShopLabels(GameObject* menuObject, SCR_CharacterShop* shop, GameObject* shopButton) {
+    auto* labels = Fill(menuObject, "ShopLabels")->AddComponent<SCR_ShopLabels>();
+    labels->shop = shop;
+    labels->buyButton = shopButton->GetComponent<eng::ui::Button>();
+    labels->captionTemplate = &kCaptionTemplate;
+    labels->priceColor = values::kCoinColor;
+    labels->tooDearColor = values::kTooDearColor;
+    labels->ownedColor = values::kTextColor;
+    labels->labelColor = values::kTextColor;
+    labels->greyedColor = values::kGreyedColor;
+}
+
 SCR_GameMenu* BuildMenu(GameObject* canvas, SCR_CharacterShop* shop, SCR_CameraController* zoom) {
     auto* menu = AddScreen<SCR_GameMenu>(canvas, "Menu");
     GameObject* object = menu->GetGameObject();
     object->AddComponent<eng::ui::CanvasGroup>();
     object->AddComponent<eng::Animator>(MenuLeave());
+    // Under every other control: a tap on the field that is too short to be a drag is told
+    // how to start, the hint grows for a moment. It is the menu's `panel`: opening the shop
+    // switches it off, as a hint popping up over the row would be in the way.
+    auto* hints = object->AddComponent<SCR_MenuHints>();
+    GameObject* playArea = Fill(object, "BtnField");
+    AddButton(playArea, "", [hints] { hints->Nudge(); });
+    playArea->GetComponent<eng::ui::Image>()->color = {0, 0, 0, 0};
+    menu->panel = playArea;
     GameObject* safe = SafeArea(object);
 
     AddImage(Rect(safe, "Title", kTop, {0, -190}, values::kTitleSize), "Sprites/UI/Title")
         ->raycastTarget = false;
+    GameObject* level = Rect(safe, "MenuLevel", kTop, {0, -610}, {640, 110});
+    Rimmed(AddText(level, "Level 1", values::kTextLarge))->raycastTarget = false;
+    hints->level = level;
     menu->coinText = CoinBar(safe);
-    menu->panel = IconButton(safe, "BtnSetting", kTopLeft, {0, 0}, "Sprites/UI/Icons/Icon_Settings",
-                             [menu] { menu->GoSetting(); });
-    // Opens and closes the row of skins.
-    IconButton(safe, "BtnCharacterShop", kTopLeft, {0, -200}, "Sprites/UI/Icons/Icon_Shop",
-               [menu] { menu->GoCharacterShop(); });
+    IconButton(safe, "BtnSetting", kTopLeft, {0, 0}, "Sprites/UI/Icons/Icon_Settings",
+               [menu] { menu->GoSetting(); });
+    // Opens and closes the row of skins. Open, a tap on the field would start a run under the
+    // finger that drags the row, so the play area is switched off until the next menu.
+    IconButton(safe, "BtnCharacterShop", kTopLeft, {190, 0}, "Sprites/UI/Icons/Icon_Shop",
+               [menu, shop] {
+                   menu->GoCharacterShop();
+                   if (shop->IsOn) menu->HidePanel();
+               });
 
     GameObject* shopButton =
         TextButton(safe, "BtnShop", kBottom, {0, 40}, "Sprites/UI/Buttons/Button_Orange", "Shop",
@@ -148,6 +242,10 @@ SCR_GameMenu* BuildMenu(GameObject* canvas, SCR_CharacterShop* shop, SCR_CameraC
     coinIcon->SetActive(false);
     shop->priceText = shopButton->Find("Label")->GetComponent<eng::ui::Text>();
     shop->coinIcon = coinIcon;
+    GameObject* hint = Rect(safe, "DragHint", kBottom, {0, 250}, {700, 100});
+    Rimmed(AddText(hint, "Drag to play", values::kTextMedium))->raycastTarget = false;
+    hints->dragHint = hint;
+    BuildShopLabels(object, shop, shopButton);
 
     menu->settingState = BuildSettings(object);
     menu->characterShop = shop;
@@ -162,20 +260,25 @@ SCR_UIPlay* BuildPlay(GameObject* canvas) {
     GameObject* safe = SafeArea(object);
     // Top left, so a four-digit coin balance at the top right never runs into it.
     GameObject* level = Rect(safe, "LevelText", kTopLeft, {20, -25}, {560, 120});
-    play->levelDisplay =
-        AddText(level, "Level 1", values::kTextLarge, eng::HAlign::Left, eng::VAlign::Middle);
+    play->levelDisplay = Rimmed(
+        AddText(level, "Level 1", values::kTextLarge, eng::HAlign::Left, eng::VAlign::Middle));
     play->coinText = CoinBar(safe);
+    // The largest squad of the run, for the result screens.
+    object->AddComponent<SCR_SquadWatch>();
     return play;
 }
 
 // A button offering a rewarded advertisement: the video icon before its text.
 GameObject* RewardedButton(GameObject* parent, const char* name, Vec2 position, const char* text,
                            std::function<void()> onClick) {
-    GameObject* button = TextButton(parent, name, kCentre, position,
-                                    "Sprites/UI/Buttons/Button_Green", text, std::move(onClick));
+    GameObject* button = Rect(parent, name, kCentre, position, values::kButtonSize);
+    AddButton(button, "Sprites/UI/Buttons/Button_Green", std::move(onClick));
     AddImage(Rect(button, "Video", {0, 0.5f}, {30, 0}, values::kIconSize),
              "Sprites/UI/Icons/Icon_Video")
         ->raycastTarget = false;
+    // The words fill the button right of the icon.
+    GameObject* words = Rect(button, "Words", {1, 0.5f}, {-25, 0}, {300, 150});
+    Label(words, "Label", text, values::kTextLarge)->shrinkToFit = true;
     return button;
 }
 
@@ -183,17 +286,17 @@ GameObject* RewardedButton(GameObject* parent, const char* name, Vec2 position, 
 GameObject* NoThanksButton(GameObject* parent, std::function<void()> onClick) {
     GameObject* button = Rect(parent, "NoThanks", kBottom, {0, -230}, {480, 130});
     AddButton(button, "Sprites/UI/Buttons/Button_Grey", std::move(onClick));
-    Label(button, "Label", "No thanks", values::kTextMedium);
+    Label(button, "Label", "No thanks", values::kTextMedium)->shrinkToFit = true;
     return button;
 }
 
 SCR_GameOver* BuildGameOver(GameObject* canvas, SCR_UIDirector* director) {
     auto* screen = AddScreen<SCR_GameOver>(canvas, "GameOver");
     screen->noThanksDelay = values::kNoThanksDelay;
-    GameObject* panel = Panel(screen->GetGameObject(), "Game Over");
-    Label(Rect(panel, "Question", kCentre, {0, 200}, {640, 120}), "Text", "Continue?",
-          values::kTextLarge);
-    GameObject* offer = RewardedButton(panel, "BtnContinue", {0, -20}, "   Continue",
+    GameObject* panel = Panel(screen->GetGameObject(), "Game Over", values::kResultPanelSize);
+    RunFigures(panel, 215, director);
+    Ink(panel, "Question", {0, -40}, {560, 120}, "Continue?", values::kTextLarge);
+    GameObject* offer = RewardedButton(panel, "BtnContinue", {0, -230}, "Continue",
                                        [screen] { screen->Continue(); });
     director->btnContinue = offer->GetComponent<eng::ui::Button>();
     screen->noThanks = NoThanksButton(panel, [screen] { screen->NoThanks(); });
@@ -212,24 +315,36 @@ SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
     auto* popup = popupObject->AddComponent<SCR_PopupClaim>();
     popup->delayNoThanks = values::kPopupNoThanksDelay;
     popup->mainVictoryUI = main;
-    GameObject* panel = Panel(popupObject, "Victory");
-    // The round badge reads "100": the share of the level's kills made.
-    GameObject* badge = Rect(panel, "Badge", kCentre, {0, 215}, {230, 230});
+    GameObject* panel = Panel(popupObject, "Victory", values::kResultPanelSize);
+    // The round badge reads "100": the share of the level's kills made. The figures keep
+    // inside the circle's face.
+    GameObject* badge = Rect(panel, "Badge", kCentre, {0, 300}, {230, 230});
     AddImage(badge, "Sprites/UI/Buttons/Button_Round")->raycastTarget = false;
-    popup->coinRewardTxt = Label(badge, "RewardText", "", values::kTextLarge);
-    Label(Rect(panel, "BadgeCaption", kCentre, {0, 70}, {640, 80}), "Text", "% cleared",
-          values::kTextMedium)
-        ->color = values::kInkColor;
-    GameObject* bonus = Rect(panel, "Bonus", kCentre, {0, -40}, {420, 120});
-    AddImage(Rect(bonus, "Coin", {0, 0.5f}, {20, 0}, {100, 100}), "Sprites/UI/Icons/Icon_Coin")
-        ->raycastTarget = false;
-    eng::ui::Text* claim = AddText(Rect(bonus, "CoinClaim", {1, 0.5f}, {-20, 0}, {280, 110}), "",
+    GameObject* face = Rect(badge, "Face", kCentre, {0, 8}, {160, 110});
+    popup->coinRewardTxt = Label(face, "RewardText", "", 84);
+    popup->coinRewardTxt->shrinkToFit = true;
+    Ink(panel, "BadgeCaption", {0, 140}, {560, 80}, "% cleared", values::kTextMedium);
+    RunFigures(panel, -55, director);
+    // The bonus reads "+ 21 coins": the sign and the word are labels of their own beside the
+    // bare number, with the coin between.
+    GameObject* bonus = Rect(panel, "Bonus", kCentre, {0, -275}, {600, 110});
+    eng::ui::Text* plus =
+        AddText(Rect(bonus, "Plus", kCentre, {-275, 0}, {60, 110}), "+", values::kTextLarge);
+    plus->color = values::kCoinColor;
+    Rimmed(plus)->raycastTarget = false;
+    eng::ui::Text* claim = AddText(Rect(bonus, "CoinClaim", kCentre, {-135, 0}, {220, 110}), "",
                                    values::kTextLarge, eng::HAlign::Right, eng::VAlign::Middle);
     claim->color = values::kCoinColor;
-    claim->raycastTarget = false;
+    Rimmed(claim)->raycastTarget = false;
     popup->coinClaim = claim;
-    GameObject* offer = RewardedButton(panel, "BtnClaim", {0, -220}, "   Claim",
-                                       [popup] { popup->ShowAdsReward(); });
+    AddImage(Rect(bonus, "Coin", kCentre, {20, 0}, {90, 90}), "Sprites/UI/Icons/Icon_Coin")
+        ->raycastTarget = false;
+    eng::ui::Text* word = AddText(Rect(bonus, "CoinsWord", kCentre, {160, 0}, {190, 110}), "coins",
+                                  values::kTextMedium, eng::HAlign::Left, eng::VAlign::Middle);
+    word->color = values::kInkColor;
+    word->raycastTarget = false;
+    GameObject* offer =
+        RewardedButton(panel, "BtnClaim", {0, -420}, "Claim", [popup] { popup->ShowAdsReward(); });
     director->btnClaim = offer->GetComponent<eng::ui::Button>();
     popup->noThanks = NoThanksButton(panel, [popup] { popup->NoThanks(); });
     popupObject->SetActive(false);

@@ -218,11 +218,11 @@ void SCR_CharacterShop::BuyOrPlay() {
     inventory->ChangeCoin(-price);
     if (SCR_GameMenu* menu = SCR_UIDirector::MenuState()) menu->UpdateCoinText();
     UpdateUnlockSkinColor();
-    // The bought skin is playable now: the button says so and the choice is kept at once,
-    // so a run started straight away and the next scene both wear it.
+    // The bought skin is playable now and the choice is kept at once, so a run started
+    // straight away and the next scene both wear it. The button keeps its price until the row
+    // next snaps; its look already says the skin is the player's.
     lastPlayableSnap = currentSnap;
     eng::Prefs().SetInt(SAVE_SELECTION, lastPlayableSnap);
-    _OnSnapComplete();
 }
 
 bool SCR_CharacterShop::CanPickSkin() {

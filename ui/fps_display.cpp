@@ -7,12 +7,18 @@
 #include "engine/ui/gui.h"
 
 void SCR_FPSDisplay::Update() {
-    deltaTime += (eng::Time::UnscaledDeltaTime() - deltaTime) * 0.1f;
+    // A frame that measured no real time (a hidden page, a minimised window: the front end
+    // runs the world without a clock) says nothing of the frame rate and would drag the
+    // average towards nothing.
+    const float frame = eng::Time::UnscaledDeltaTime();
+    if (frame <= 0) return;
+    deltaTime += (frame - deltaTime) * 0.1f;
 }
 
 std::string SCR_FPSDisplay::Text() const {
     char text[64];
-    const float fps = deltaTime > 0 ? 1.0f / deltaTime : 0.0f;
+    // Before the first measured frame there is no rate to show.
+    const float fps = deltaTime > 1e-4f ? 1.0f / deltaTime : 0.0f;
     std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", static_cast<double>(deltaTime * 1000),
                   static_cast<double>(fps));
     return text;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/camera.h"
 #include "core/gameplay.h"
 #include "core/pool.h"
 #include "core/tavrin_help.h"
 #include "engine/core/game_object.h"
+#include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "squad/player.h"
@@ -125,11 +127,47 @@ float SCR_GroundTiles::TileSize() const {
 }
 
 void SCR_GroundTiles::Start() {
+    LateUpdate();
+}
+
+// The visible rectangle is read from the camera each frame, not from the extents measured at
+// the scene's load: the menu's zoom, the victory's close-up and a window resized during play
+// all change what the player sees.
+void SCR_GroundTiles::LateUpdate() {
+    const SCR_Camera* camera = SCR_Camera::Main();
+    if (!camera) return;
     const float size = TileSize();
-    // One tile more than the screen needs on each side, so a jump never shows the edge.
-    columns_ = static_cast<int>(std::ceil(SCR_Gameplay::SCREEN_WIDTH / size)) + 2;
-    rows_ = static_cast<int>(std::ceil(SCR_Gameplay::SCREEN_HEIGHT / size)) + 2;
-    for (int i = 0; i < columns_ * rows_; ++i) {
+    const eng::Vec2 low = camera->ScreenToWorld({0, 0});
+    const eng::Vec2 high = camera->ScreenToWorld({static_cast<float>(eng::Input::ScreenWidth()),
+                                                  static_cast<float>(eng::Input::ScreenHeight())});
+    // Tiles are centred on whole multiples of their size; one spare on every side hides the
+    // camera's follow of this frame.
+    const auto first = [size](float edge) {
+        return static_cast<int>(std::floor(edge / size + 0.5f)) - 1;
+    };
+    const auto last = [size](float edge) {
+        return static_cast<int>(std::ceil(edge / size - 0.5f)) + 1;
+    };
+    const int c0 = first(std::min(low.x, high.x));
+    const int r0 = first(std::min(low.y, high.y));
+    const int columns = last(std::max(low.x, high.x)) - c0 + 1;
+    const int rows = last(std::max(low.y, high.y)) - r0 + 1;
+    Cover(static_cast<size_t>(columns * rows));
+    size_t i = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            tiles_[i++]->SetPosition(
+                {static_cast<float>(c0 + c) * size, -10, static_cast<float>(r0 + r) * size});
+    for (size_t k = 0; k < tiles_.size(); ++k) {
+        eng::GameObject* piece = tiles_[k]->GetGameObject();
+        if (piece->ActiveSelf() != (k < i)) piece->SetActive(k < i);
+    }
+}
+
+// Makes tiles until there are `count`; a larger view (a zoom out, a bigger window) makes more,
+// and they stay for later frames.
+void SCR_GroundTiles::Cover(size_t count) {
+    while (tiles_.size() < count) {
         eng::GameObject* piece = GetGameObject()->CreateChild("Tile");
         piece->GetTransform().SetLocalEulerAngles({90, 0, 0});
         auto* renderer = piece->AddComponent<eng::SpriteRenderer>();
@@ -137,17 +175,4 @@ void SCR_GroundTiles::Start() {
         renderer->SetSortingLayerName(sortingLayer);
         tiles_.push_back(&piece->GetTransform());
     }
-    LateUpdate();
-}
-
-void SCR_GroundTiles::LateUpdate() {
-    const float size = TileSize();
-    const float cx = std::floor((SCR_Gameplay::Left() + SCR_Gameplay::Right()) * 0.5f / size);
-    const float cz = std::floor((SCR_Gameplay::Top() + SCR_Gameplay::Bottom()) * 0.5f / size);
-    const float x0 = (cx - static_cast<float>(columns_ / 2)) * size;
-    const float z0 = (cz - static_cast<float>(rows_ / 2)) * size;
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < columns_; ++c)
-            tiles_[static_cast<size_t>(r * columns_ + c)]->SetPosition(
-                {x0 + static_cast<float>(c) * size, -10, z0 + static_cast<float>(r) * size});
 }

@@ -11,7 +11,9 @@
 // is more than `distance` from the leader, which keeps the live scenery bounded.
 //
 // SCR_GroundTiles lays the ground picture under the camera as a grid of tiles that jumps by
-// whole tiles as the camera moves, so the field never ends.
+// whole tiles as the camera moves, so the field never ends. It covers the camera's view as it
+// is this frame, whatever the zoom and the window's shape.
+#include <cstddef>
 #include <vector>
 
 #include "core/range.h"
@@ -64,10 +66,10 @@ class SCR_GroundTiles : public eng::Component {
 
     void Start();
     void LateUpdate();
+    // The side of one tile in world units (1 without a picture).
+    float TileSize() const;
 
   private:
-    float TileSize() const;
-    int columns_ = 0;
-    int rows_ = 0;
+    void Cover(size_t count);
     std::vector<eng::Transform*> tiles_;
 };

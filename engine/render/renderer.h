@@ -88,6 +88,12 @@ struct UiText {
     Color color;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
+    // A line wider than the rectangle is drawn at the largest size that fits it.
+    bool shrinkToFit = false;
+    // A rim of outlineWidth canvas units round every glyph, drawn under it, so the text reads
+    // on light and dark ground alike. Off while the width or the colour's alpha is 0.
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float outlineWidth = 0.0f;
 };
 
 struct FrameStats {

@@ -34,10 +34,12 @@ void Button::Click() {
 void Toggle::ApplyLook() {
     Selectable::ApplyLook();
     if (checkmark && checkmark->Enabled() != isOn_) checkmark->SetEnabled(isOn_);
+    if (offGraphic && offGraphic->Enabled() == isOn_) offGraphic->SetEnabled(!isOn_);
 }
 
 void Toggle::SetIsOn(bool on) {
     if (checkmark) checkmark->SetEnabled(on);
+    if (offGraphic) offGraphic->SetEnabled(!on);
     if (on == isOn_) return;
     isOn_ = on;
     auto handlers = onValueChanged;

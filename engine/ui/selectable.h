@@ -58,6 +58,9 @@ class Toggle : public Selectable {
   public:
     // Shown while on (a tick), hidden while off.
     Graphic* checkmark = nullptr;
+    // Shown while off, hidden while on: the look of the off state when the on look does not
+    // cover it (a crossed-out icon under a plain one).
+    Graphic* offGraphic = nullptr;
     std::vector<std::function<void(bool)>> onValueChanged;
 
     bool IsOn() const { return isOn_; }

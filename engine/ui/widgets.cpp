@@ -29,6 +29,9 @@ void Text::DrawUi(Renderer& renderer, const Rect& rect, float groupAlpha) const 
     draw.color = Tinted(groupAlpha);
     draw.hAlign = hAlign;
     draw.vAlign = vAlign;
+    draw.shrinkToFit = shrinkToFit;
+    draw.outlineColor = outlineColor;
+    draw.outlineWidth = outlineWidth;
     renderer.DrawUiText(draw);
 }
 

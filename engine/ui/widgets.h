@@ -46,6 +46,9 @@ class Text : public Graphic {
     float fontSize = 64.0f;  // em height in canvas units
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
+    bool shrinkToFit = false;  // a line wider than the rectangle shrinks to fit it
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};  // a rim round the glyphs; off at alpha 0
+    float outlineWidth = 0.0f;                   // canvas units
 
     void DrawUi(Renderer& renderer, const Rect& rect, float groupAlpha) const override;
 };

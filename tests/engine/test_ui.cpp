@@ -244,16 +244,20 @@ TEST_F(UiTest, ToggleFlipsAndTellsListenersOfChangesOnly) {
     Toggle* t = Widget("Sound", {500, 1000}, {200, 200})->AddComponent<Toggle>();
     GameObject* tick = world_.CreateObject("Tick", t->GetGameObject());
     t->checkmark = tick->AddComponent<Image>();
+    t->offGraphic = world_.CreateObject("Cross", t->GetGameObject())->AddComponent<Image>();
     Frame();
     EXPECT_FALSE(t->checkmark->Enabled()) << "the tick shows the value from the first frame";
+    EXPECT_TRUE(t->offGraphic->Enabled());
     std::vector<bool> seen;
     t->onValueChanged.push_back([&](bool on) { seen.push_back(on); });
     Tap({250, 500});
     EXPECT_TRUE(t->checkmark->Enabled());
+    EXPECT_FALSE(t->offGraphic->Enabled()) << "the off look is hidden under the on look";
     Tap({250, 500});  // the tick covers the toggle now and passes the press on
     t->SetIsOn(false);
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     EXPECT_FALSE(t->checkmark->Enabled());
+    EXPECT_TRUE(t->offGraphic->Enabled());
 }
 
 TEST_F(UiTest, LocateWidgetGivesTheCentreOfActiveWidgetsInPixels) {

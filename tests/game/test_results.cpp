@@ -393,6 +393,10 @@ TEST_F(ResultsTest, TheFrameRateDisplayAveragesUnscaledTimeAndScalesWithTheScree
     eng::Time::SetTimeScale(0);
     Seconds(5);
     EXPECT_EQ(fps->Text(), "16.7 ms (60 fps)");
+    // A front end standing still (hidden page, minimised window) runs frames of no time.
+    for (int i = 0; i < 300; ++i)
+        world_->Frame(0);
+    EXPECT_EQ(fps->Text(), "16.7 ms (60 fps)");
     EXPECT_EQ(SCR_FPSDisplay::FontSize(1920), 38);
 }
 

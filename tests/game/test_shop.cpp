@@ -133,9 +133,12 @@ TEST_F(ShopTest, APurchaseNeedsTheCoinsAndIsStoredAtOnce) {
     EXPECT_TRUE(Inventory().WasUnlockedItem("Ranger"));
     EXPECT_EQ(Tint(1), eng::Color{});
     EXPECT_EQ(SCR_UIDirector::MenuState()->coinText->text, "30");
-    // The bought skin is playable at once: the button says so and the choice is kept.
-    EXPECT_EQ(Label(), "Play");
+    // The bought skin is playable at once and the choice is kept; the button keeps its price
+    // until the next snap ends.
+    EXPECT_EQ(Label(), "100");
     EXPECT_EQ(Stored(), 1);
+    Centre(1);
+    EXPECT_EQ(Label(), "Play");
     Shop().BuyOrPlay();
     EXPECT_EQ(SCR_Gameplay::State, GameState::PLAYING);
     EXPECT_EQ(SCR_Player::Instance()->characterAnimation.Get(), Item(1).anim());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/camera.h"
 #include "core/game_event.h"
 #include "core/gameplay.h"
 #include "data/modules.h"
@@ -403,3 +404,71 @@ TEST_F(WorldTest, TheCarFliesOffWhenARunStartsAndSwitchesItselfOff) {
 }
 
 }  // namespace
+
+// ---- the ground under the camera --------------------------------------------------------------
+
+namespace {
+
+// Points of the camera's view, on a 9 x 9 grid from corner to corner, that no active ground
+// tile covers. The tiles are square, centred on their position (the test's resources have no
+// ground picture: a tile is then one unit wide).
+int BarePoints(const SCR_GroundTiles& ground) {
+    const SCR_Camera* camera = SCR_Camera::Main();
+    if (!camera) return 1000;
+    const float half = ground.TileSize() * 0.5f;
+    const eng::Vec2 low = camera->ScreenToWorld({0, 0});
+    const eng::Vec2 high = camera->ScreenToWorld({static_cast<float>(eng::Input::ScreenWidth()),
+                                                  static_cast<float>(eng::Input::ScreenHeight())});
+    int bare = 0;
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            const eng::Vec2 p =
+                low + (high - low) * eng::Vec2(static_cast<float>(i), static_cast<float>(j)) / 8.0f;
+            bool covered = false;
+            for (const eng::GameObject* piece : ground.GetGameObject()->Children()) {
+                if (!piece->ActiveInHierarchy()) continue;
+                const eng::Vec3 c = piece->GetTransform().Position();
+                covered = covered || (std::fabs(p.x - c.x) <= half && std::fabs(p.y - c.z) <= half);
+            }
+            bare += covered ? 0 : 1;
+        }
+    return bare;
+}
+
+}  // namespace
+
+// Every frame of the menu's zoom, a run that walks far, the victory's close-up and a window
+// turned or resized on the way, at the phone shapes the game meets.
+TEST_F(WorldTest, TheGroundCoversTheWholeViewAtEveryShapeZoomAndResize) {
+    const struct {
+        int w, h;
+    } shapes[] = {{360, 640}, {412, 915}, {768, 1024}, {540, 960},
+                  {640, 360}, {915, 412}, {300, 900}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        eng::Input::SetScreenSize(shape.w, shape.h);
+        world_->LoadSceneNow(game::kMainScene);
+        int bare = 0;
+        const auto watch = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                Frames(1);
+                const auto* ground = Root<SCR_GroundTiles>("GroundTiles");
+                ASSERT_NE(ground, nullptr);
+                bare += BarePoints(*ground);
+            }
+        };
+        watch(30);  // the menu and its zoom in
+        StartRun();
+        // The zoom out, then a walk up and to the right at the squad's pace, which the camera
+        // glides after.
+        for (int i = 0; i < 240; ++i) {
+            const eng::Vec3 at = LeaderAt();
+            Leader()->GetTransform().SetPosition({at.x + 0.13f, at.y, at.z + 0.1f});
+            watch(1);
+            if (i == 120) eng::Input::SetScreenSize(shape.h, shape.w);  // the phone turned
+        }
+        SCR_Gameplay::instance->cameraController->ZoomIn();  // the victory's close-up
+        watch(30);
+        EXPECT_EQ(bare, 0);
+    }
+}

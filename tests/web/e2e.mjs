@@ -4,8 +4,9 @@
 // the game stood still, then reload and check that the stored coins and level came back. Also:
 // a browser whose storage refuses writes gets one error line and a game that plays on, a won
 // run's coins are tripled by sitting through a rewarded advertisement, Escape and a hidden page
-// pause a run, and a wide screen gets the portrait column. Prints the download size and the time to the first
-// frame, and saves screenshots.
+// pause a run, the page's own autopilot plays, and the canvas fills the page sideways, on a wide
+// screen and after a resize. Prints the download size and the time to the first frame, and saves
+// screenshots.
 //
 // Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
 //   CHROMIUM   the browser to drive (default /usr/bin/chromium); no browser is downloaded
@@ -345,21 +346,40 @@ async function autopilotInPage(browser) {
   await context.close();
 }
 
-// A wide desktop window: the game keeps its portrait column in the middle.
-async function wideScreen(browser) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
-  const page = await openPage(context);
-  await page.goto(url, { waitUntil: 'load' });
-  await waitLoaded(page);
-  await sleep(800);
-  const box = await page.evaluate(() => {
-    const b = document.getElementById('canvas').getBoundingClientRect();
-    return { left: b.left, width: b.width, height: b.height };
-  });
-  await page.screenshot({ path: join(shotDir, 'web-wide.png') });
-  check(box.width === 450 && box.height === 600 && box.left === 275,
-    'a wide screen shows the game letterboxed in a 3:4 column', box);
-  await context.close();
+// A phone held sideways and a wide desktop window: the canvas fills the page at each shape,
+// and again once the page is turned or resized, its drawing buffer at the page's size.
+async function everyShape(browser) {
+  const shapes = [
+    { name: 'web-landscape.png', width: 915, height: 412, touch: true },
+    { name: 'web-wide.png', width: 1000, height: 600, touch: false },
+  ];
+  for (const shape of shapes) {
+    const context = await browser.newContext({
+      viewport: { width: shape.width, height: shape.height }, hasTouch: shape.touch,
+      isMobile: shape.touch });
+    const page = await openPage(context);
+    await page.goto(url, { waitUntil: 'load' });
+    await waitLoaded(page);
+    const fills = async (w, h) => {
+      await sleep(800);
+      const box = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const b = c.getBoundingClientRect();
+        return { left: b.left, top: b.top, width: b.width, height: b.height,
+          buffer: [c.width, c.height], ratio: window.devicePixelRatio };
+      });
+      check(box.left === 0 && box.top === 0 && box.width === w && box.height === h &&
+        box.buffer[0] === Math.round(w * box.ratio) && box.buffer[1] === Math.round(h * box.ratio),
+        `the canvas fills a ${w} x ${h} page`, box);
+    };
+    await fills(shape.width, shape.height);
+    await page.screenshot({ path: join(shotDir, shape.name) });
+    await page.setViewportSize({ width: shape.height, height: shape.width });
+    await fills(shape.height, shape.width);
+    const after = await report(page);
+    check(after.errors.length === 0, 'no errors across the resize', after.errors);
+    await context.close();
+  }
 }
 
 const browser = await chromium.launch({
@@ -376,7 +396,7 @@ try {
   await playWithoutStorage(browser);
   await watchAdForTripleCoins(browser);
   await pauseByKeyAndHiding(browser);
-  await wideScreen(browser);
+  await everyShape(browser);
   await autopilotInPage(browser);
   await slowLoad(browser);
   let headless = null;

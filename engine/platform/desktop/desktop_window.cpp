@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <glm/common.hpp>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "engine/log/log.h"
 #include "engine/render/gl.h"
 #include "engine/render/screenshot.h"
@@ -41,7 +45,26 @@ bool DriverWasChosen() {
     return asked && std::string(asked).find(name) != std::string::npos;
 }
 
+// The largest size of the asked-for shape that fits the display's usable area (less task
+// bars and docks), so a window asked bigger than the screen opens whole. The offscreen driver
+// has no real display and keeps the size asked for: its pictures are of that size.
+glm::ivec2 FitToDisplay(glm::ivec2 asked) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen") return asked;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return asked;
+    return FitInside(asked, {usable.w, usable.h});
+}
+
 }  // namespace
+
+glm::ivec2 FitInside(glm::ivec2 asked, glm::ivec2 room) {
+    if (asked.x <= room.x && asked.y <= room.y) return asked;
+    const double scale =
+        std::min(static_cast<double>(room.x) / asked.x, static_cast<double>(room.y) / asked.y);
+    return {std::max(1, static_cast<int>(asked.x * scale)),
+            std::max(1, static_cast<int>(asked.y * scale))};
+}
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options) {
     // EGL serves both the offscreen driver and X11 the same way; SDL_HINT_* in the
@@ -78,9 +101,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options)
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<DesktopWindow> self(new DesktopWindow());
     self->sdl_ = std::make_unique<Handles>();
-    self->sdl_->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.size.x, options.size.y, flags);
+    const glm::ivec2 size = options.fullscreen ? options.size : FitToDisplay(options.size);
+    if (size != options.size)
+        LogMessage("Window: " + std::to_string(options.size.x) + "x" +
+                   std::to_string(options.size.y) + " does not fit the display; opened at " +
+                   std::to_string(size.x) + "x" + std::to_string(size.y));
+    self->sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (self->sdl_->window == nullptr) {
         LogError(std::string("Window: cannot open: ") + SDL_GetError());
         return nullptr;

@@ -23,6 +23,10 @@ struct WindowOptions {
     bool vsync = true;
 };
 
+// The largest size of `asked`'s shape that fits inside `room` (`asked` itself if it fits):
+// a window asked bigger than the display opens at this size.
+glm::ivec2 FitInside(glm::ivec2 asked, glm::ivec2 room);
+
 class DesktopWindow {
   public:
     // Opens the window and its GL context; nullptr (and a logged error) when SDL or the GL
