@@ -68,4 +68,83 @@ AudioClip MixClips(std::string name, const std::vector<const AudioClip*>& clips,
     return mix;
 }
 
+namespace {
+
+// A one-pole filter's coefficient for a cutoff: the share of the way to the input per sample.
+float OnePole(float cutoff) {
+    return 1.0f - std::exp(-kTau * cutoff / static_cast<float>(kSampleRate));
+}
+
+// Ends a layer over its last 4 ms, so it never stops on a step.
+constexpr float kTail = 0.004f;
+
+// Glides and decays advance by a constant factor per sample, and the filter's coefficient is
+// worked out again every few samples, so a whole effect set renders in a few milliseconds.
+void AddLayer(const Layer& layer, std::vector<float>& out, uint32_t& noise) {
+    const auto first = static_cast<size_t>(layer.start * kSampleRate);
+    const auto count = static_cast<size_t>(layer.length * kSampleRate);
+    if (count == 0) return;
+    if (out.size() < first + count) out.resize(first + count, 0.0f);
+    const float n = static_cast<float>(count);
+    const float toHz = layer.toHz > 0 ? layer.toHz : layer.hz;
+    const float toLowPass = layer.toLowPass > 0 ? layer.toLowPass : layer.lowPass;
+    const float hzStep = std::pow(toHz / layer.hz, 1.0f / n);
+    const float lowPassStep = layer.lowPass > 0 ? std::pow(toLowPass / layer.lowPass, 1.0f / n) : 1;
+    const float decayStep = layer.decay > 0 ? std::exp(-1.0f / (layer.decay * kSampleRate)) : 1;
+    const float highPass = layer.highPass > 0 ? OnePole(layer.highPass) : 0.0f;
+    const float tailSamples = kTail * kSampleRate;
+    // A narrow square sits off zero by its duty; an effect is centred, so it starts and ends
+    // on silence.
+    const float offset = layer.wave == Wave::Square ? 2 * layer.duty - 1 : 0.0f;
+    float hz = layer.hz, cutoff = layer.lowPass, lowA = 0, decay = 1;
+    float phase = 0;
+    float low1 = 0, low2 = 0, lowHigh = 0;  // filter states: two low-pass poles, the high-pass
+    for (size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / kSampleRate;
+        float pitch = hz;
+        if (layer.vibratoDepth > 0)
+            pitch *= std::exp2(layer.vibratoDepth * std::sin(kTau * layer.vibratoHz * t) / 12);
+        phase += pitch / kSampleRate;
+        phase -= std::floor(phase);
+        hz *= hzStep;
+        float value = Sample(layer.wave, phase, layer.duty, noise) - offset;
+        if (layer.lowPass > 0) {
+            if (i % 16 == 0) lowA = OnePole(cutoff);
+            cutoff *= lowPassStep;
+            low1 += (value - low1) * lowA;
+            low2 += (low1 - low2) * lowA;
+            value = low2;
+        }
+        if (highPass > 0) {
+            lowHigh += (value - lowHigh) * highPass;
+            value -= lowHigh;
+        }
+        float envelope = 1;
+        if (t < layer.attack) {
+            envelope = t / layer.attack;
+        } else {
+            envelope = decay;
+            decay *= decayStep;
+        }
+        envelope *= std::min(1.0f, static_cast<float>(count - i) / tailSamples);
+        out[first + i] += value * envelope * layer.level;
+    }
+}
+
+}  // namespace
+
+AudioClip RenderEffect(std::string name, const std::vector<Layer>& layers, float peak) {
+    AudioClip clip{std::move(name), {}};
+    uint32_t noise = 0x2545f491u;
+    for (const Layer& layer : layers)
+        AddLayer(layer, clip.samples, noise);
+    float loudest = 0;
+    for (float s : clip.samples)
+        loudest = std::max(loudest, std::fabs(s));
+    if (loudest > 0)
+        for (float& s : clip.samples)
+            s *= peak / loudest;
+    return clip;
+}
+
 }  // namespace eng::audio
