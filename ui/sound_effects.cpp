@@ -265,14 +265,13 @@ std::array<Clip, SFX_COUNT>& Bank() {
     return bank;
 }
 
-bool g_ready = false;
-
-void Synthesise() {
+// Only the one effect: the longest, the blast, takes under a millisecond.
+Clip Synthesise(Sfx effect) {
     for (const Recipe& recipe : Recipes())
-        Bank()[static_cast<size_t>(recipe.effect)] =
-            std::make_shared<AudioClip>(eng::audio::RenderEffect(
-                std::string(SfxName(recipe.effect)), recipe.layers, recipe.peak));
-    g_ready = true;
+        if (recipe.effect == effect)
+            return std::make_shared<AudioClip>(
+                eng::audio::RenderEffect(std::string(SfxName(effect)), recipe.layers, recipe.peak));
+    return nullptr;
 }
 
 }  // namespace
@@ -287,10 +286,11 @@ std::string_view SfxName(Sfx effect) {
 }
 
 const std::shared_ptr<const eng::audio::AudioClip>& SfxClip(Sfx effect) {
-    if (!g_ready) Synthesise();
-    return Bank()[static_cast<size_t>(effect)];
+    Clip& clip = Bank()[static_cast<size_t>(effect)];
+    if (!clip) clip = Synthesise(effect);
+    return clip;
 }
 
-bool SfxReady() {
-    return g_ready;
+bool SfxMade(Sfx effect) {
+    return Bank()[static_cast<size_t>(effect)] != nullptr;
 }

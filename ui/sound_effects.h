@@ -1,7 +1,7 @@
 #pragma once
 // The game's sound effects: what a run sounds like, from the gunshot to the purchase chime.
-// Each is synthesised from a short recipe the first time any effect is asked for, never while
-// the game starts: the whole set takes a few milliseconds, and nothing is read from a file.
+// Each is synthesised from a short recipe the first time it is played, never while the game
+// starts (the longest takes under a millisecond), and nothing is read from a file.
 #include <array>
 #include <memory>
 #include <string_view>
@@ -29,7 +29,7 @@ inline constexpr int SFX_COUNT = static_cast<int>(Sfx::PURCHASE) + 1;
 // The effect's name in the run report and on its clip ("gunshot", "bulletHit", ...).
 std::string_view SfxName(Sfx effect);
 
-// The effect's clip; the first call synthesises every effect.
+// The effect's clip, synthesised at the first call.
 const std::shared_ptr<const eng::audio::AudioClip>& SfxClip(Sfx effect);
-// Whether the set has been synthesised yet (start-up leaves it alone).
-bool SfxReady();
+// Whether the effect has been synthesised yet (start-up leaves every one alone).
+bool SfxMade(Sfx effect);

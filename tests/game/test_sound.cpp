@@ -246,16 +246,19 @@ TEST(SoundEffectsTest, EveryEffectIsShortCleanAndNamed) {
     EXPECT_EQ(SfxName(static_cast<Sfx>(SFX_COUNT)), "");
 }
 
-// The game starts and shows its menu without making a single effect; the first sound makes
-// them all. Each test runs in a process of its own under ctest; a run of the whole binary may
-// have made them already.
-TEST_F(SoundTest, TheEffectsAreMadeAtTheFirstSoundNotAtTheStart) {
-    if (SfxReady()) GTEST_SKIP() << "an earlier test in this process made the effects";
+// The game starts and shows its menu without making a single effect; each is made when it is
+// first played. Each test runs in a process of its own under ctest; a run of the whole binary
+// may have made them already.
+TEST_F(SoundTest, EachEffectIsMadeWhenItIsFirstPlayedNotAtTheStart) {
+    for (int i = 0; i < SFX_COUNT; ++i)
+        if (SfxMade(static_cast<Sfx>(i))) GTEST_SKIP() << "an earlier test in this process";
     Seconds(1);
-    EXPECT_FALSE(SfxReady());
+    for (int i = 0; i < SFX_COUNT; ++i)
+        EXPECT_FALSE(SfxMade(static_cast<Sfx>(i))) << SfxName(static_cast<Sfx>(i));
     const size_t voices = eng::audio::Mixer::Get().Voices();
     Tap("BtnShop");
-    EXPECT_TRUE(SfxReady());
+    EXPECT_TRUE(SfxMade(Sfx::BUTTON_TAP));
+    EXPECT_FALSE(SfxMade(Sfx::GUNSHOT));
     EXPECT_EQ(eng::audio::Mixer::Get().Voices(), voices + 1);
 }
 
