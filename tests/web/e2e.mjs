@@ -3,8 +3,8 @@
 // through the game's report that the run started and the squad moved, hide the page and check
 // the game stood still, then reload and check that the stored coins and level came back. Also:
 // a browser whose storage refuses writes gets one error line and a game that plays on, a won
-// run's coins are tripled by sitting through a rewarded advertisement, and a wide screen gets
-// the portrait column. Prints the download size and the time to the first
+// run's coins are tripled by sitting through a rewarded advertisement, a win buzzes the phone
+// (not with the sound off), and a wide screen gets the portrait column. Prints the download size and the time to the first
 // frame, and saves screenshots.
 //
 // Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
@@ -130,6 +130,8 @@ async function playOnPhone(browser) {
   await sleep(300);
   const audio = await page.evaluate(() => (window.Module.duskAudio ? window.Module.duskAudio.state : 'none'));
   check(audio === 'running', 'the lifted finger started the sound', audio);
+  const heard = Object.entries(r.sounds).filter(([, n]) => n > 0).map(([name]) => name);
+  check(heard.length >= 2, 'the run is heard', r.sounds);
 
   check(r.runs === runsBefore + 1, 'a run started', [runsBefore, r.runs, r.state]);
   check(r.state !== 'WELCOME', 'the game left the menu', [r.state, r.screen]);
@@ -287,6 +289,30 @@ async function watchAdForTripleCoins(browser) {
   await context.close();
 }
 
+// A win buzzes the phone through the browser's navigator.vibrate, unless the sound is off.
+async function buzzOnVictory(browser, soundOn) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(({ on, prefix }) => {
+    if (!on) localStorage.setItem(prefix + 'mute', '0');
+    window.duskBuzzes = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true, value: (ms) => { window.duskBuzzes.push(ms); return true; },
+    });
+  }, { on: soundOn, prefix: PREFIX });
+  const page = await openPage(context);
+  await page.goto(url + '?stage=victory', { waitUntil: 'load' });
+  await waitLoaded(page);
+  await page.waitForFunction(() => window.duskpatrol.report().screen === 'Victory', null,
+    { timeout: 20000, polling: 100 });
+  const r = await report(page);
+  const buzzes = await page.evaluate(() => window.duskBuzzes);
+  check(r.sounds.victory === 1 && buzzes.length === (soundOn ? 1 : 0) &&
+    r.vibrations === buzzes.length,
+    soundOn ? 'a win sounds and buzzes the phone' : 'with the sound off a win does not buzz',
+    { victory: r.sounds.victory, buzzes, vibrations: r.vibrations });
+  await context.close();
+}
+
 // A wide desktop window: the game keeps its portrait column in the middle.
 async function wideScreen(browser) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
@@ -317,6 +343,8 @@ try {
   const phone = await playOnPhone(browser);
   await playWithoutStorage(browser);
   await watchAdForTripleCoins(browser);
+  await buzzOnVictory(browser, true);
+  await buzzOnVictory(browser, false);
   await wideScreen(browser);
   await slowLoad(browser);
   let headless = null;
