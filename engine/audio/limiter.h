@@ -1,10 +1,17 @@
 #pragma once
 // The mixer's last stage: a look-ahead peak limiter that keeps the summed voices under a
-// ceiling without clipping them. The output runs kLookAhead samples behind the input; when a
-// loud sample is on its way, the gain glides down in a straight line so that the sample leaves
-// at the ceiling, then recovers smoothly. Below the ceiling the gain stays 1 and the sound
-// passes unchanged (only delayed), so a quiet mix is never touched.
+// ceiling without clipping them. The output runs kLookAhead samples behind the input, so the
+// gain can start down before a loud sample arrives and let it out exactly at the ceiling; then
+// it comes back smoothly. Below the ceiling the gain stays 1 and the sound passes unchanged
+// (only late), so a quiet mix is never touched.
+//
+// How: each sample needs a gain (1, or the ceiling over its level). The lowest need among the
+// samples within reach is held, rises back only slowly (the release), and is averaged over the
+// last kLookAhead + 1 samples; every value in that average was held while the sample leaving
+// now was within reach, so the average is never above what that sample needs. The average
+// makes every change of the gain a glide over 1.5 ms, never a step. A constant cost a sample.
 #include <array>
+#include <cstdint>
 
 namespace eng::audio {
 
@@ -24,14 +31,23 @@ class Limiter {
     float Gain() const { return gain_; }
 
   private:
+    static constexpr int kWindow = kLookAhead + 1;
     float Step(float in);
 
-    std::array<float, kLookAhead> pending_{};  // samples on their way out, oldest at head_
-    std::array<float, kLookAhead> needs_{};    // the gain each of them needs, 1 or less
-    int head_ = 0;
-    int loud_ = 0;  // pending samples over the ceiling
+    struct Need {
+        uint64_t at;  // sample number
+        float gain;
+    };
+    std::array<float, kWindow> pending_{};  // the last kWindow inputs, by sample number
+    std::array<float, kWindow> held_{};     // the held need of each of them
+    std::array<Need, kWindow> lows_{};      // rising needs within reach, oldest first
+    int lowsFront_ = 0;
+    int lowsCount_ = 0;
+    uint64_t at_ = 0;
+    double heldSum_ = kWindow;  // of held_, which starts at 1 throughout
+    float hold_ = 1;
     float gain_ = 1;
-    float release_;  // share of the way back to the needed gain per sample
+    float release_;  // share of the way back up per sample
 };
 
 }  // namespace eng::audio
