@@ -9,7 +9,8 @@
 // samples within reach is held, rises back only slowly (the release), and is averaged over the
 // last kLookAhead + 1 samples; every value in that average was held while the sample leaving
 // now was within reach, so the average is never above what that sample needs. The average
-// makes every change of the gain a glide over 1.5 ms, never a step. A constant cost a sample.
+// makes every change of the gain a glide over 1.5 ms, never a step. A constant cost a sample,
+// and only the delay while the mix stays under the ceiling.
 #include <array>
 #include <cstdint>
 
@@ -33,6 +34,10 @@ class Limiter {
   private:
     static constexpr int kWindow = kLookAhead + 1;
     float Step(float in);
+    // Nothing loud within reach and the gain back at 1: a block with nothing loud in it only
+    // needs its delay.
+    bool Idle() const;
+    void Delay(float* samples, int count);
 
     struct Need {
         uint64_t at;  // sample number
@@ -43,7 +48,8 @@ class Limiter {
     std::array<Need, kWindow> lows_{};      // rising needs within reach, oldest first
     int lowsFront_ = 0;
     int lowsCount_ = 0;
-    uint64_t at_ = 0;
+    int slot_ = 0;              // where the next input goes: the sample number modulo kWindow
+    uint64_t at_ = 0;           // the next input's sample number
     double heldSum_ = kWindow;  // of held_, which starts at 1 throughout
     float hold_ = 1;
     float gain_ = 1;

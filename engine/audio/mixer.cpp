@@ -108,18 +108,31 @@ size_t Mixer::Voices() const {
 
 void Mixer::MixVoice(Voice& v, float* out, int frames) {
     const Channel* c = Find(v.channel);
-    // A muted voice still advances, so unmuting picks the tune up where it would be.
     const float gain = (c && !c->mute) ? c->volume * v.gain : 0.0f;
     const std::vector<float>& s = v.clip->samples;
-    for (int i = 0; i < frames && v.position < s.size(); ++i) {
-        float g = gain;
-        if (v.fade >= 0) {
-            if (v.fade == 0) return;
-            g *= static_cast<float>(v.fade) / kFadeSamples;
+    if (v.fade >= 0) {
+        for (int i = 0; i < frames && v.position < s.size() && v.fade > 0; ++i) {
+            out[i] += s[v.position] * gain * static_cast<float>(v.fade) / kFadeSamples;
             --v.fade;
+            if (++v.position == s.size() && v.loop) v.position = 0;
         }
-        out[i] += s[v.position] * g;
-        if (++v.position == s.size() && v.loop) v.position = 0;
+        return;
+    }
+    // In runs up to the clip's end, so the inner loop is a plain multiply-add. A muted voice
+    // still advances, so unmuting picks the tune up where it would be.
+    size_t i = 0;
+    const auto total = static_cast<size_t>(frames);
+    while (i < total && v.position < s.size()) {
+        const size_t run = std::min(total - i, s.size() - v.position);
+        if (gain != 0.0f) {
+            const float* from = s.data() + v.position;
+            float* to = out + i;
+            for (size_t k = 0; k < run; ++k)
+                to[k] += from[k] * gain;
+        }
+        i += run;
+        v.position += run;
+        if (v.position == s.size() && v.loop) v.position = 0;
     }
 }
 
