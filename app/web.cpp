@@ -125,6 +125,7 @@ int RunWeb(const Options& options) {
     g_game = new WebGame();
     g_game->page = std::move(page);
     g_game->page->OnFirstGesture(StartSound);
+    eng::web_audio::UseVibration();
     g_game->world.System<eng::RenderSystem>().UseGpu(true);
 
     Options webOptions = options;

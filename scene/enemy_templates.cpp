@@ -1,5 +1,6 @@
 #include "scene/enemy_templates.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "scene/scene_values.h"
+#include "scene/sound_build.h"
 #include "scene/squad_templates.h"
 #include "scene/ui_build.h"
 #include "ui/progress_bar.h"
@@ -114,6 +116,12 @@ std::shared_ptr<eng::Clip> Still(const char* name, const Sprites& frames) {
     return clip;
 }
 
+// A clip that sounds `effect` as it starts (and at each loop, for a looping one).
+std::shared_ptr<eng::Clip> Sounding(std::shared_ptr<eng::Clip> clip, Sfx effect) {
+    clip->Event(0, SoundEvent(effect));
+    return clip;
+}
+
 // Every kind: "Walk" and "Idle" triggers, the "Die" number (1 or 2 picks the fall), and the
 // "Close" and "Fly" flags the kinds use. Walking and standing swap on their triggers (a trigger
 // for the state already shown restarts it, so none is left over); the fall wins from anywhere.
@@ -138,8 +146,10 @@ std::shared_ptr<const eng::AnimatorController> ZombieController() {
         auto c = BaseController();
         c->AddState("Walk", Loop("Walk", Frames(root + "Walk"), kZombieWalkFps))
             .AddState("Idle", Loop("Idle", Frames(root + "Idle"), kZombieIdleFps))
-            .AddState("Die1", Once("Die1", Frames(root + "Die"), kDieFps))
-            .AddState("Die2", Once("Die2", Frames(root + "Die2"), kDieFps))
+            .AddState("Die1",
+                      Sounding(Once("Die1", Frames(root + "Die"), kDieFps), Sfx::ENEMY_DEATH))
+            .AddState("Die2",
+                      Sounding(Once("Die2", Frames(root + "Die2"), kDieFps), Sfx::ENEMY_DEATH))
             .AddAnyStateTransition("Die1", {eng::Condition::IntEquals("Die", 1)})
             .AddAnyStateTransition("Die2", {eng::Condition::IntEquals("Die", 2)});
         WalkIdleSwaps(*c, {"Walk"});
@@ -155,7 +165,8 @@ std::shared_ptr<const eng::AnimatorController> BombController() {
         auto c = BaseController();
         c->AddState("Stand", Loop("Stand", Frames(root + "Stand"), kZombieIdleFps))
             .AddState("Arming", Loop("Arming", Frames(root + "Arming"), kCloseFps))
-            .AddState("Burst", Once("Burst", Frames(root + "Burst"), kBurstFps))
+            .AddState("Burst",
+                      Sounding(Once("Burst", Frames(root + "Burst"), kBurstFps), Sfx::BOMB_BLAST))
             .AddAnyStateTransition("Burst", {eng::Condition::IntGreater("Die", 0)})
             .AddTransition("Stand", "Arming", {eng::Condition::Bool("Close", true)});
         return c;
@@ -163,16 +174,17 @@ std::shared_ptr<const eng::AnimatorController> BombController() {
     return controller;
 }
 
-// The dog gallops, lunges with open jaws while "Close", and stands on its first stride.
+// The dog gallops, lunges barking with open jaws while "Close", and stands on its first stride.
 std::shared_ptr<const eng::AnimatorController> DogController() {
     static const auto controller = [] {
         const std::string root = "Sprites/Enemies/Dog/";
         const Sprites run = Frames(root + "Run");
         auto c = BaseController();
         c->AddState("Run", Loop("Run", run, kDogRunFps))
-            .AddState("Close", Loop("Close", Frames(root + "Close"), kCloseFps))
+            .AddState("Close",
+                      Sounding(Loop("Close", Frames(root + "Close"), kCloseFps), Sfx::DOG_BARK))
             .AddState("Idle", Still("Idle", run))
-            .AddState("Die", Once("Die", Frames(root + "Die"), kDieFps))
+            .AddState("Die", Sounding(Once("Die", Frames(root + "Die"), kDieFps), Sfx::ENEMY_DEATH))
             .AddAnyStateTransition("Die", {eng::Condition::IntGreater("Die", 0)})
             .AddTransition("Run", "Close", {eng::Condition::Bool("Close", true)})
             .AddTransition("Close", "Run", {eng::Condition::Bool("Close", false)});
@@ -189,10 +201,11 @@ std::shared_ptr<const eng::AnimatorController> DuckController() {
         const Sprites walk = Frames(root + "Walk");
         auto c = BaseController();
         c->AddState("Walk", Loop("Walk", walk, kDuckWalkFps))
-            .AddState("Close", Loop("Close", Frames(root + "Close"), kCloseFps))
-            .AddState("Fly", Loop("Fly", Frames(root + "Fly"), kDuckFlyFps))
+            .AddState("Close",
+                      Sounding(Loop("Close", Frames(root + "Close"), kCloseFps), Sfx::DUCK))
+            .AddState("Fly", Sounding(Loop("Fly", Frames(root + "Fly"), kDuckFlyFps), Sfx::DUCK))
             .AddState("Idle", Still("Idle", walk))
-            .AddState("Die", Once("Die", Frames(root + "Die"), kDieFps))
+            .AddState("Die", Sounding(Once("Die", Frames(root + "Die"), kDieFps), Sfx::ENEMY_DEATH))
             .AddAnyStateTransition("Die", {eng::Condition::IntGreater("Die", 0)})
             .AddTransition("Walk", "Fly", {eng::Condition::Bool("Fly", true)})
             .AddTransition("Walk", "Close", {eng::Condition::Bool("Close", true)})
@@ -205,10 +218,10 @@ std::shared_ptr<const eng::AnimatorController> DuckController() {
 }
 
 // An enemy's root with its visual child: sprite, animator, hit volume, the death fade that
-// switches the whole enemy off, and the contact relay.
+// switches the whole enemy off, the contact relay, and the sounds its animations play.
 template <class Kind>
 Kind* BuildEnemy(eng::GameObject& root, std::shared_ptr<const eng::AnimatorController> controller,
-                 Volume volume, const Sprites& parts) {
+                 Volume volume, const Sprites& parts, std::initializer_list<Sfx> sounds) {
     eng::GameObject* visual = root.CreateChild("Visual");
     visual->SetTag("Enemy");
     visual->SetLayer(kEnemyPhysicsLayer);
@@ -228,6 +241,8 @@ Kind* BuildEnemy(eng::GameObject& root, std::shared_ptr<const eng::AnimatorContr
     fade->SetEnabled(false);
     visual->AddComponent<SCR_EnemyEvents>();
     visual->AddComponent<GroundDepth>();
+    for (Sfx sound : sounds)
+        AddSound(*visual, sound);
     auto* enemy = root.AddComponent<Kind>();
     enemy->parts = parts;
     return enemy;
@@ -242,7 +257,8 @@ const eng::Prefab& ZombieTemplate() {
         "Zombie", [](eng::GameObject& root) {
             static const Sprites parts =
                 Parts({"Zombie_Head", "Zombie_Arm", "Zombie_Arm", "Zombie_Leg", "Zombie_Torso"});
-            BuildEnemy<SCR_Enemy>(root, ZombieController(), kZombieVolume, parts);
+            BuildEnemy<SCR_Enemy>(root, ZombieController(), kZombieVolume, parts,
+                                  {Sfx::ENEMY_DEATH});
         }};
     return prefab;
 }
@@ -252,7 +268,8 @@ const eng::Prefab& BombZombieTemplate() {
         "BombZombie", [](eng::GameObject& root) {
             static const Sprites parts =
                 Parts({"Bomb_Head", "Bomb_Arm", "Bomb_Arm", "Bomb_Leg", "Bomb_Torso"});
-            auto* bomb = BuildEnemy<SCR_ZombieIdle>(root, BombController(), kBombVolume, parts);
+            auto* bomb = BuildEnemy<SCR_ZombieIdle>(root, BombController(), kBombVolume, parts,
+                                                    {Sfx::BOMB_BLAST});
             bomb->PFB_BLOOD_EFFECT_CENTER = &BloodBurstTemplate();
             bomb->PFB_BLOOD_EFFECT_STREAM = &BloodStreamTemplate();
         }};
@@ -264,8 +281,9 @@ const eng::Prefab& DogZombieTemplate() {
         "DogZombie", [](eng::GameObject& root) {
             static const Sprites parts =
                 Parts({"Dog_Head", "Dog_Torso", "Dog_Leg", "Dog_Leg", "Dog_Tail"});
-            BuildEnemy<SCR_ZombieRun>(root, DogController(), kDogVolume, parts)->PFB_HEALTH_BAR =
-                &HealthBarTemplate();
+            BuildEnemy<SCR_ZombieRun>(root, DogController(), kDogVolume, parts,
+                                      {Sfx::DOG_BARK, Sfx::ENEMY_DEATH})
+                ->PFB_HEALTH_BAR = &HealthBarTemplate();
         }};
     return prefab;
 }
@@ -274,7 +292,8 @@ const eng::Prefab& DuckTemplate() {
     static const eng::Prefab prefab{
         "Duck", [](eng::GameObject& root) {
             static const Sprites parts = Parts({"Duck_Head", "Duck_Wing", "Duck_Leg", "Duck_Body"});
-            BuildEnemy<SCR_Duck>(root, DuckController(), kDuckVolume, parts);
+            BuildEnemy<SCR_Duck>(root, DuckController(), kDuckVolume, parts,
+                                 {Sfx::DUCK, Sfx::ENEMY_DEATH});
         }};
     return prefab;
 }

@@ -19,6 +19,8 @@
 #include "scene/enemy_templates.h"
 #include "scene/scene_parts.h"
 #include "scene/scene_values.h"
+#include "scene/sound_build.h"
+#include "scene/sound_report.h"
 #include "scene/squad_report.h"
 #include "scene/squad_templates.h"
 #include "scene/stage.h"
@@ -120,6 +122,8 @@ void BuildMainScene(eng::World& world) {
     gameplay->shop = shop;
     BuildTutorialHand(world);
     SCR_UIDirector* director = BuildScreens(world, shop, zoom);
+    AddScreenSounds(*director);
+    AddShopSounds(*shop);
     // The spawner arms the play screen's progress bar at every run and counts the kills on it.
     if (SCR_UIPlay* play = director->play.Get()) spawner->progressBar = BuildProgressBar(*play);
     // The result screens count the run's kills on the same bar.
@@ -190,6 +194,7 @@ void FillReport(nlohmann::json& report) {
     report["enemies"] = enemies;
     FillSquadReport(report);
     FillWorldReport(report);
+    FillSoundReport(report);
 }
 
 }  // namespace game

@@ -15,10 +15,12 @@
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/time/time.h"
+#include "scene/sound_build.h"
 #include "scene/weapon_templates.h"
 #include "squad/cartouch.h"
 #include "squad/character_animation.h"
 #include "squad/footprint.h"
+#include "squad/join_cue.h"
 #include "squad/player.h"
 #include "squad/player_sub_spawner.h"
 #include "squad/rescue.h"
@@ -103,7 +105,7 @@ const eng::Prefab& SurvivorTemplate() {
             auto* player = root.AddComponent<SCR_Player>();
             player->PFB_FOOTPRINT = &FootprintTemplate();
             player->PFB_CARTOUCH = &CartouchTemplate();
-            player->PFB_BLOOD_EFFECT_CENTER = &BloodBurstTemplate();
+            player->PFB_BLOOD_EFFECT_CENTER = &SurvivorBurstTemplate();
             root.AddComponent<eng::SphereCollider>()->radius = kBodyRadius;
             // One body: the detection volume never meets its own survivor.
             root.AddComponent<eng::Rigidbody>()->isKinematic = true;
@@ -111,6 +113,8 @@ const eng::Prefab& SurvivorTemplate() {
             detection->AddComponent<eng::SphereCollider>()->radius = kDetectionRadius;
             detection->AddComponent<SCR_PlayerDetectionTeamate>();
             AddGun(root, *player);
+            AddSound(root, Sfx::STRAY_JOINS);
+            root.AddComponent<SCR_JoinCue>();
         }};
     return prefab;
 }
@@ -179,16 +183,30 @@ const eng::Prefab& CartouchTemplate() {
     return prefab;
 }
 
+namespace {
+
+void BuildBloodBurst(eng::GameObject& root) {
+    root.GetTransform().SetLocalEulerAngles(kFlat);
+    root.AddComponent<SCR_PooledEffect>();
+    AddSprite(root, nullptr, kLayerSpray);
+    // Listed once, not at every copy the pool makes.
+    static const std::vector<const eng::Sprite*> frames = Frames("Sprites/Effects/BloodBurst");
+    root.AddComponent<OneShotFrames>()->frames = frames;
+}
+
+}  // namespace
+
 const eng::Prefab& BloodBurstTemplate() {
     // Pooled: every death takes a burst put back as new.
-    static const eng::Prefab prefab{"BloodBurst", [](eng::GameObject& root) {
-                                        root.GetTransform().SetLocalEulerAngles(kFlat);
-                                        root.AddComponent<SCR_PooledEffect>();
-                                        AddSprite(root, nullptr, kLayerSpray);
-                                        // Listed once, not at every copy the pool makes.
-                                        static const std::vector<const eng::Sprite*> frames =
-                                            Frames("Sprites/Effects/BloodBurst");
-                                        root.AddComponent<OneShotFrames>()->frames = frames;
+    static const eng::Prefab prefab{"BloodBurst", BuildBloodBurst};
+    return prefab;
+}
+
+const eng::Prefab& SurvivorBurstTemplate() {
+    // The same burst, with the cry of a survivor going down (and the phone's buzz).
+    static const eng::Prefab prefab{"SurvivorBurst", [](eng::GameObject& root) {
+                                        BuildBloodBurst(root);
+                                        AddSound(root, Sfx::SURVIVOR_DIES, true);
                                     }};
     return prefab;
 }

@@ -25,6 +25,8 @@ const eng::Prefab& HelpBoxTemplate();
 const eng::Prefab& FootprintTemplate();
 const eng::Prefab& CartouchTemplate();
 const eng::Prefab& BloodBurstTemplate();
+// The burst a survivor leaves when it dies, with its cry.
+const eng::Prefab& SurvivorBurstTemplate();
 const eng::Prefab& BloodSplatTemplate();
 
 // The squad manager's designer values and templates.

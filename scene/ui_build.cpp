@@ -2,6 +2,8 @@
 
 #include "engine/resources/sprite.h"
 #include "scene/scene_values.h"
+#include "scene/sound_build.h"
+#include "ui/sound_effect.h"
 
 namespace game::ui_build {
 
@@ -42,6 +44,11 @@ eng::ui::Button* AddButton(eng::GameObject* object, std::string_view spritePath,
                            std::function<void()> onClick) {
     AddImage(object, spritePath);
     auto* button = object->AddComponent<eng::ui::Button>();
+    // The tap is heard first, whatever the press goes on to do.
+    eng::Ref<SCR_SoundEffect> tap = AddSound(*object, Sfx::BUTTON_TAP);
+    button->AddListener([tap] {
+        if (SCR_SoundEffect* sound = tap.Get()) sound->Play();
+    });
     button->AddListener(std::move(onClick));
     return button;
 }

@@ -26,7 +26,7 @@ eng::ui::Image* AddImage(eng::GameObject* object, std::string_view spritePath,
 eng::ui::Text* AddText(eng::GameObject* object, std::string text, float size,
                        eng::HAlign hAlign = eng::HAlign::Center,
                        eng::VAlign vAlign = eng::VAlign::Middle);
-// A button drawn with the sprite at `spritePath`, calling `onClick`.
+// A button drawn with the sprite at `spritePath`, calling `onClick` after its tap sound.
 eng::ui::Button* AddButton(eng::GameObject* object, std::string_view spritePath,
                            std::function<void()> onClick);
 // A label that fills `parent` and passes its presses on to the button under it.

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
+#include "scene/sound_build.h"
 #include "scene/squad_templates.h"
 #include "squad/player.h"
 #include "weapons/bullet.h"
@@ -59,7 +60,8 @@ std::shared_ptr<const eng::AnimatorController> GunController() {
         auto recoil = std::make_shared<eng::Clip>("Fire", kRecoilLength);
         recoil->PositionKeys("Sprite", {{0, kRecoilKick}, {kRecoilLength, eng::Vec3(0)}})
             .ActiveKeys("Sprite/Flash", {{0, true}, {kFlashLength, false}})
-            .SpriteFrames("Sprite/Flash", Frames("Sprites/Effects/MuzzleFlash"), 3 / kFlashLength);
+            .SpriteFrames("Sprite/Flash", Frames("Sprites/Effects/MuzzleFlash"), 3 / kFlashLength)
+            .Event(0, SoundEvent(Sfx::GUNSHOT));
         auto c = std::make_shared<eng::AnimatorController>();
         c->AddTrigger(SCR_Gun::ANIMATION_FIRE)
             .AddTrigger(SCR_Gun::ANIMATION_FLY_TO_PLAYER)
@@ -116,6 +118,7 @@ const eng::Prefab& BulletHitTemplate() {
             root.AddComponent<SCR_PooledEffect>();
             AddSprite(root, nullptr, kLayerSpray);
             root.AddComponent<eng::Animator>(HitController());
+            AddSound(root, Sfx::BULLET_HIT, true);
             auto* fade = root.AddComponent<SCR_AutoFade>();
             // Read once, not at every copy the pool makes: listing the folder is a directory
             // scan.
@@ -148,6 +151,7 @@ void AddGun(eng::GameObject& survivor, SCR_Player& player) {
 
     auto* gun = gunObject->AddComponent<SCR_Gun>();
     gunObject->AddComponent<eng::Animator>(GunController());
+    AddSound(*gunObject, Sfx::GUNSHOT);
     gun->owner = &survivor;
     gun->rangeAttack = kGunRange;
     gun->cooldown = kGunCooldown;

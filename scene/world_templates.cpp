@@ -14,6 +14,7 @@
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "scene/enemy_templates.h"
+#include "scene/sound_build.h"
 #include "scene/squad_templates.h"
 #include "scene/weapon_templates.h"
 #include "world/auto_fade.h"
@@ -170,6 +171,8 @@ const eng::Prefab& CollectCoinEffectTemplate() {
                                         AddSprite(root, nullptr, kLayerMarker)->blend =
                                             eng::BlendMode::Additive;
                                         root.AddComponent<eng::Animator>(SparkleController());
+                                        // Handed out for each coin picked up: its chime.
+                                        AddSound(root, Sfx::COIN_PICKUP, true);
                                     }};
     return prefab;
 }

@@ -223,6 +223,8 @@ void SCR_CharacterShop::BuyOrPlay() {
     // next snaps; its look already says the skin is the player's.
     lastPlayableSnap = currentSnap;
     eng::Prefs().SetInt(SAVE_SELECTION, lastPlayableSnap);
+    // Said once the skin is the player's: the shop's till sound listens for it.
+    eng::LogMessage("Purchased " + currentCharacterName());
 }
 
 bool SCR_CharacterShop::CanPickSkin() {

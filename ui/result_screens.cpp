@@ -4,7 +4,6 @@
 #include "services/ads_event.h"
 #include "services/ads_manager.h"
 #include "ui/game_menu.h"
-#include "ui/sound_manager.h"
 #include "ui/ui_director.h"
 
 // ---- game over ------------------------------------------------------------------------------
@@ -22,7 +21,6 @@ void SCR_GameOver::OnDisable() {
 void SCR_GameOver::Show() {
     if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Defeat();
     SCR_BaseState::Show();
-    SCR_SoundManager::PlaySound(Sound::GAME_OVER);
     if (eng::GameObject* button = noThanks.Get()) button->SetActive(false);
     Invoke(&SCR_GameOver::ShowNoThanks, noThanksDelay);
 }
@@ -56,7 +54,6 @@ void SCR_GameOver::OnRewardedClosedAndEarned() {
 void SCR_GameVictory::Show() {
     if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Victory();
     SCR_BaseState::Show();
-    SCR_SoundManager::PlaySound(Sound::ULTIMATE);
     if (eng::GameObject* popup = popupClaim.Get()) popup->SetActive(true);
 }
 

@@ -31,24 +31,11 @@ void SCR_SoundManager::OnOff(bool isOn) {
     eng::Prefs().SetInt(SAVE_KEY, s->Mute() ? 0 : 1);
 }
 
-void SCR_SoundManager::PlayMusic(Music music) {
-    SCR_SoundManager* manager = Instance();
-    eng::AudioSource* s = SharedSource();
-    if (!s) return;
-    const Clip& track = music == Music::MAIN_MENU ? manager->sndMainMenu : manager->sndGameplay;
-    if (s->IsPlaying() && s->clip == track) return;
-    s->clip = track;
-    s->loop = true;
-    s->Play();
-}
+// The tune is the source's own scene setup (its clip loops from the start and outlives scene
+// reloads), and the effects are played by the objects that make them (SCR_SoundEffect): the
+// manager's play and stop operations are kept for their callers and change nothing.
+void SCR_SoundManager::PlayMusic(Music /*music*/) {}
 
-void SCR_SoundManager::PlaySound(Sound sound) {
-    SCR_SoundManager* manager = Instance();
-    eng::AudioSource* s = SharedSource();
-    if (!s) return;
-    s->PlayOneShot(sound == Sound::ULTIMATE ? manager->sndUltimate : manager->sndGameOver);
-}
+void SCR_SoundManager::PlaySound(Sound /*sound*/) {}
 
-void SCR_SoundManager::Stop() {
-    if (eng::AudioSource* s = SharedSource()) s->Stop();
-}
+void SCR_SoundManager::Stop() {}

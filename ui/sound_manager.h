@@ -3,7 +3,9 @@
 // is kept under "mute" as the sound-on flag: 1 (the default) when sound is on, 0 when off.
 //
 // Its object outlives scene reloads; the scene makes one only when none exists yet, so one
-// tune plays however many runs go by. The clips are the game's own synthesised sounds.
+// tune plays however many runs go by. The clips are the game's own synthesised sounds. The
+// effects of a run are played on the same source by the objects that make them
+// (ui/sound_effect.h), so the one switch silences everything.
 #include <memory>
 
 #include "core/singleton.h"
@@ -32,10 +34,8 @@ class SCR_SoundManager : public SCR_Singleton<SCR_SoundManager> {
     static bool IsEnable();
     // Switches sound on or off and stores the choice.
     static void OnOff(bool isOn);
-    // Plays a music track on the source, looping; a track already playing goes on.
+    // No effect: the source's tune is set up with the scene and plays on.
     static void PlayMusic(Music music);
-    // Plays an effect over the music.
     static void PlaySound(Sound sound);
-    // Stops the music.
     static void Stop();
 };

@@ -35,8 +35,8 @@ void AudioSource::Stop() {
     playing_ = false;
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const audio::AudioClip> effect) {
-    audio::Mixer::Get().Play(Channel(), std::move(effect), false);
+bool AudioSource::PlayOneShot(std::shared_ptr<const audio::AudioClip> effect, float volumeScale) {
+    return audio::Mixer::Get().Play(Channel(), std::move(effect), false, volumeScale);
 }
 
 void AudioSource::SetMute(bool mute) {

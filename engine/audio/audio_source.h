@@ -19,7 +19,9 @@ class AudioSource : public Component {
 
     void Play();  // restarts the clip
     void Stop();  // stops the clip; effects play out
-    void PlayOneShot(std::shared_ptr<const audio::AudioClip> effect);
+    // An effect over the clip at `volumeScale` of the source's volume; false when the mixer
+    // had no place for it.
+    bool PlayOneShot(std::shared_ptr<const audio::AudioClip> effect, float volumeScale = 1);
     bool IsPlaying() const { return playing_; }
 
     bool Mute() const { return mute_; }

@@ -12,6 +12,11 @@ Mixer& Mixer::Get() {
     return mixer;
 }
 
+// Room for every voice and as many fading out, so starting one never allocates.
+Mixer::Mixer() {
+    voices_.reserve(2 * maxVoices_);
+}
+
 Mixer::Channel* Mixer::Find(int channel) {
     for (Channel& c : channels_)
         if (c.id == channel) return &c;
@@ -40,11 +45,49 @@ void Mixer::SetVolume(int channel, float volume) {
     if (Channel* c = Find(channel)) c->volume = volume;
 }
 
-void Mixer::Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop) {
-    if (!clip || clip->samples.empty()) return;
+bool Mixer::Play(int channel, std::shared_ptr<const AudioClip> clip, bool loop, float gain) {
+    if (!clip || clip->samples.empty()) return false;
     std::lock_guard lock(mutex_);
-    if (!Find(channel)) return;
-    voices_.push_back({channel, std::move(clip), 0, loop});
+    if (!Find(channel) || !MakeRoom()) return false;
+    voices_.push_back({channel, std::move(clip), 0, loop, gain});
+    return true;
+}
+
+// With every place taken, the oldest one-shot starts fading out and gives its place up; the
+// fading ones are cut when even their room runs out (a burst of starts within a few ms).
+bool Mixer::MakeRoom() {
+    size_t sounding = 0;
+    Voice* oldest = nullptr;
+    for (Voice& v : voices_) {
+        if (v.fade >= 0) continue;
+        ++sounding;
+        if (!oldest && !v.loop) oldest = &v;
+    }
+    if (sounding >= maxVoices_) {
+        if (!oldest) return false;
+        oldest->fade = kFadeSamples;
+        ++voicesTaken_;
+    }
+    if (voices_.size() >= voices_.capacity()) {
+        auto quietest = voices_.end();
+        for (auto it = voices_.begin(); it != voices_.end(); ++it)
+            if (it->fade >= 0 && (quietest == voices_.end() || it->fade < quietest->fade))
+                quietest = it;
+        if (quietest == voices_.end()) return false;
+        voices_.erase(quietest);
+    }
+    return true;
+}
+
+void Mixer::SetMaxVoices(size_t voices) {
+    std::lock_guard lock(mutex_);
+    maxVoices_ = voices < 1 ? 1 : voices;
+    voices_.reserve(2 * maxVoices_);
+}
+
+size_t Mixer::MaxVoices() const {
+    std::lock_guard lock(mutex_);
+    return maxVoices_;
 }
 
 void Mixer::StopLoops(int channel) {
@@ -59,29 +102,54 @@ void Mixer::StopAll(int channel) {
 
 size_t Mixer::Voices() const {
     std::lock_guard lock(mutex_);
-    return voices_.size();
+    return static_cast<size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.fade < 0; }));
+}
+
+void Mixer::MixVoice(Voice& v, float* out, int frames) {
+    const Channel* c = Find(v.channel);
+    const float gain = (c && !c->mute) ? c->volume * v.gain : 0.0f;
+    const std::vector<float>& s = v.clip->samples;
+    if (v.fade >= 0) {
+        for (int i = 0; i < frames && v.position < s.size() && v.fade > 0; ++i) {
+            out[i] += s[v.position] * gain * static_cast<float>(v.fade) / kFadeSamples;
+            --v.fade;
+            if (++v.position == s.size() && v.loop) v.position = 0;
+        }
+        return;
+    }
+    // In runs up to the clip's end, so the inner loop is a plain multiply-add. A muted voice
+    // still advances, so unmuting picks the tune up where it would be.
+    size_t i = 0;
+    const auto total = static_cast<size_t>(frames);
+    while (i < total && v.position < s.size()) {
+        const size_t run = std::min(total - i, s.size() - v.position);
+        if (gain != 0.0f) {
+            const float* from = s.data() + v.position;
+            float* to = out + i;
+            for (size_t k = 0; k < run; ++k)
+                to[k] += from[k] * gain;
+        }
+        i += run;
+        v.position += run;
+        if (v.position == s.size() && v.loop) v.position = 0;
+    }
 }
 
 void Mixer::Render(float* out, int frames) {
     std::fill(out, out + frames, 0.0f);
     std::lock_guard lock(mutex_);
-    for (Voice& v : voices_) {
-        const Channel* c = Find(v.channel);
-        // A muted voice still advances, so unmuting picks the tune up where it would be.
-        const float gain = (c && !c->mute) ? c->volume : 0.0f;
-        const std::vector<float>& s = v.clip->samples;
-        for (int i = 0; i < frames && v.position < s.size(); ++i) {
-            out[i] += s[v.position] * gain;
-            if (++v.position == s.size() && v.loop) v.position = 0;
-        }
-    }
-    std::erase_if(voices_, [](const Voice& v) { return v.position >= v.clip->samples.size(); });
+    for (Voice& v : voices_)
+        MixVoice(v, out, frames);
+    std::erase_if(voices_, [](const Voice& v) {
+        return v.fade == 0 || v.position >= v.clip->samples.size();
+    });
+    limiter_.Process(out, frames);
     float peak = 0;
-    for (int i = 0; i < frames; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < frames; ++i)
         peak = std::max(peak, std::fabs(out[i]));
-    }
     lastPeak_ = peak;
+    if (peak > maxPeak_) maxPeak_ = peak;
     framesMixed_ += static_cast<uint64_t>(frames);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A small synthesiser for the game's own sounds: notes of simple waveforms with an attack and
-// release envelope, laid end to end into a clip. No recorded samples are involved.
+// release envelope, laid end to end into a clip (the tunes), and layered strands with pitch
+// glides, decays and filters (the effects). No recorded samples are involved.
 #include <string>
 #include <vector>
 
@@ -29,5 +30,29 @@ float MidiToHz(float midi);
 AudioClip Render(std::string name, const std::vector<Note>& notes, float bpm, Voicing voicing);
 // Sums clips into one, each scaled by `gain`; the result is as long as the longest.
 AudioClip MixClips(std::string name, const std::vector<const AudioClip*>& clips, float gain);
+
+// One strand of a sound effect: a waveform whose pitch glides (exponentially, as the ear hears
+// it) from `hz` to `toHz` over the layer, shaped by a short attack and an exponential decay,
+// through an optional low-pass filter whose cutoff glides too and an optional high-pass.
+// Noise ignores the pitch; filtered, it makes shots, thuds and blasts.
+struct Layer {
+    Wave wave = Wave::Sine;
+    float start = 0;      // seconds into the effect
+    float length = 0.1f;  // seconds; the last few milliseconds fade to silence
+    float hz = 440;
+    float toHz = 0;  // 0: the pitch holds
+    float level = 1;
+    float attack = 0.002f;  // seconds from silence to `level`
+    float decay = 0;        // seconds for the level to fall to a third (1/e); 0 holds it
+    float lowPass = 0;      // cutoff in Hz; 0: no filter
+    float toLowPass = 0;    // 0: the cutoff holds
+    float highPass = 0;     // cutoff in Hz; 0: no filter
+    float vibratoHz = 0;    // pitch wobble, and how far it swings in semitones
+    float vibratoDepth = 0;
+    float duty = 0.5f;  // square waves: share of the period spent high
+};
+
+// The layers summed into one clip, scaled so that its loudest sample is `peak`.
+AudioClip RenderEffect(std::string name, const std::vector<Layer>& layers, float peak);
 
 }  // namespace eng::audio

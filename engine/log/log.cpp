@@ -79,10 +79,28 @@ Echo& Echoed() {
     return echo;
 }
 
+struct Listener {
+    int id;
+    LogListener call;
+};
+std::vector<Listener>& Listeners() {
+    static std::vector<Listener> listeners;
+    return listeners;
+}
+int g_nextListener = 1;
+
 void Write(LogLevel level, std::string_view text) {
     if (g_echo) Echoed().Write(level, text);
     Entries().Push(level, text);
     if (level == LogLevel::Error) Errors().Push(level, text);
+    // By index and by id, so a listener that adds or removes one does not upset the walk.
+    std::vector<Listener>& listeners = Listeners();
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        const int id = listeners[i].id;
+        LogListener call = listeners[i].call;
+        call(level, text);
+        if (i < listeners.size() && listeners[i].id != id) --i;  // it removed itself
+    }
 }
 
 }  // namespace
@@ -118,6 +136,15 @@ void ClearLog() {
     Entries().Clear();
     Errors().Clear();
 }
+int AddLogListener(LogListener listener) {
+    Listeners().push_back({g_nextListener, std::move(listener)});
+    return g_nextListener++;
+}
+
+void RemoveLogListener(int id) {
+    std::erase_if(Listeners(), [id](const Listener& l) { return l.id == id; });
+}
+
 void SetLogEcho(bool echo) {
     if (!echo) Echoed().FlushRepeats();
     g_echo = echo;

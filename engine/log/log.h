@@ -2,6 +2,7 @@
 // The engine's log: two levels, one line per entry, written to standard error and kept in
 // memory so tests and the headless report can read what the game said.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,12 @@ bool LogContains(std::string_view text);
 void ClearLog();
 // Tests and benchmarks silence standard error; entries are still kept.
 void SetLogEcho(bool echo);
+
+// Calls `listener` with every line written from now on, after it is kept; the number it gives
+// back removes it. A listener may add or remove listeners, but must not write to the log.
+// Main thread, as the log itself.
+using LogListener = std::function<void(LogLevel, std::string_view)>;
+int AddLogListener(LogListener listener);
+void RemoveLogListener(int id);
 
 }  // namespace eng

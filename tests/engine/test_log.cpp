@@ -101,4 +101,24 @@ TEST_F(LogTest, ARepeatAtTheExitIsCounted) {
         testing::ExitedWithCode(0), "arrow points up\n\\(the line above came 2 more times\\)\n$");
 }
 
+// Listeners hear every line after it is kept, until removed; one that removes itself while it
+// is told leaves the others their turn.
+TEST_F(LogTest, ListenersHearEachLineUntilTheyAreRemoved) {
+    std::vector<std::string> heard;
+    int once = 0;
+    once = eng::AddLogListener([&](eng::LogLevel, std::string_view line) {
+        heard.push_back("once:" + std::string(line));
+        eng::RemoveLogListener(once);
+    });
+    const int every = eng::AddLogListener([&](eng::LogLevel level, std::string_view line) {
+        heard.push_back((level == eng::LogLevel::Error ? "error:" : "every:") + std::string(line));
+        EXPECT_TRUE(eng::LogContains(line)) << "kept before it is told";
+    });
+    eng::LogMessage("a");
+    eng::LogError("b");
+    eng::RemoveLogListener(every);
+    eng::LogMessage("c");
+    EXPECT_EQ(heard, (std::vector<std::string>{"once:a", "every:a", "error:b"}));
+}
+
 }  // namespace

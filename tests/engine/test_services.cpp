@@ -170,6 +170,7 @@ TEST(MixerTest, AMutedSourceIsSilentAndPicksUpWhereItWouldBe) {
     mixer.Render(out.data(), 512);
     EXPECT_GT(mixer.LastPeak(), 0.1f);
     source->SetMute(true);
+    mixer.Render(out.data(), 512);  // the limiter's look-ahead lets its last 64 samples out
     mixer.Render(out.data(), 512);
     EXPECT_EQ(mixer.LastPeak(), 0.0f);
     source->SetMute(false);

@@ -12,6 +12,7 @@
 #include "core/gameplay.h"
 #include "core/pool.h"
 #include "data/modules.h"
+#include "engine/audio/vibration.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
@@ -20,6 +21,7 @@
 #include "services/ads_manager.h"
 #include "services/facebook_manager.h"
 #include "ui/popup_claim.h"
+#include "ui/sound_effect.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -53,6 +55,8 @@ void ResetGameStatics() {
     AdsEvent::REWARDED_CLOSED_AND_EARNED.Clear();
     SCR_FacebookManager::Reset();
     SCR_FacebookManager::SetService(nullptr);
+    SCR_SoundEffect::ResetCounts();
+    eng::vibration::ResetCount();
 }
 
 void GameTest::SetUp() {

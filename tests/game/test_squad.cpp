@@ -134,7 +134,7 @@ TEST_F(SquadTest, DeathsHandTheLeadOnAndTheLastOneIsTheGameOver) {
     EXPECT_EQ(squad_->died, std::vector<SCR_Player*>{first});
     EXPECT_EQ(first->playerState, AnimationState::DIE);
     EXPECT_TRUE(first->isInvisible);
-    EXPECT_EQ(InUse(game::BloodBurstTemplate()).size(), 1u);  // the burst, from the pool
+    EXPECT_EQ(InUse(game::SurvivorBurstTemplate()).size(), 1u);  // the burst, from the pool
 
     // Walking over the body recruits nobody.
     first->GetTransform().SetPosition(second->GetTransform().Position());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Scripted runs in the character shop: the row scrolls with the finger and snaps; buying a skin
 # without the coins is refused with the log line; with coins seeded in the store it is bought
-# and stored at once; closing on a locked skin goes back to the last playable one; the choice
+# and stored at once, with its log line and the till's sound; closing on a locked skin goes back to the last playable one; the choice
 # is stored under "save_selection". On 540 x 960 a pixel is 2.13 canvas units, so a 50-pixel
 # swipe moves the row 1.78 units, next to the second skin (2.15).
 set -euo pipefail
@@ -47,7 +47,10 @@ assert poor["skin"] == "Ranger" and poor["coins"] == 0, poor
 assert poor["messages"].count("Not Enough Money to Purchase") == 1, poor["messages"]
 assert poor["state"] == "WELCOME", poor
 
-assert rich["messages"] == [], rich["messages"]
+assert rich["messages"] == ["Purchased Ranger"], rich["messages"]
+# The till sounds for the purchase only; every press of the button taps.
+assert rich["sounds"]["purchase"] == 1 and poor["sounds"]["purchase"] == 0, (rich, poor)
+assert rich["sounds"]["buttonTap"] == 3 and poor["sounds"]["buttonTap"] == 2, (rich, poor)
 assert rich["coins"] == 500, rich["coins"]
 assert rich["screen"] == "Play" and rich["state"] == "PLAYING", rich
 assert rich["skin"] == "Ranger", rich

@@ -3,8 +3,8 @@
 // through the game's report that the run started and the squad moved, hide the page and check
 // the game stood still, then reload and check that the stored coins and level came back. Also:
 // a browser whose storage refuses writes gets one error line and a game that plays on, a won
-// run's coins are tripled by sitting through a rewarded advertisement, Escape and a hidden page
-// pause a run, the page's own autopilot plays, and the canvas fills the page sideways, on a wide
+// run's coins are tripled by sitting through a rewarded advertisement, a win buzzes the phone
+// (not with the sound off), Escape and a hidden page pause a run, the page's own autopilot plays, and the canvas fills the page sideways, on a wide
 // screen and after a resize. Prints the download size and the time to the first frame, and saves
 // screenshots.
 //
@@ -131,6 +131,8 @@ async function playOnPhone(browser) {
   await sleep(300);
   const audio = await page.evaluate(() => (window.Module.duskAudio ? window.Module.duskAudio.state : 'none'));
   check(audio === 'running', 'the lifted finger started the sound', audio);
+  const heard = Object.entries(r.sounds).filter(([, n]) => n > 0).map(([name]) => name);
+  check(heard.length >= 2, 'the run is heard', r.sounds);
 
   check(r.runs === runsBefore + 1, 'a run started', [runsBefore, r.runs, r.state]);
   check(r.state !== 'WELCOME', 'the game left the menu', [r.state, r.screen]);
@@ -288,6 +290,30 @@ async function watchAdForTripleCoins(browser) {
   await context.close();
 }
 
+// A win buzzes the phone through the browser's navigator.vibrate, unless the sound is off.
+async function buzzOnVictory(browser, soundOn) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(({ on, prefix }) => {
+    if (!on) localStorage.setItem(prefix + 'mute', '0');
+    window.duskBuzzes = [];
+    Object.defineProperty(Navigator.prototype, 'vibrate', {
+      configurable: true, value: (ms) => { window.duskBuzzes.push(ms); return true; },
+    });
+  }, { on: soundOn, prefix: PREFIX });
+  const page = await openPage(context);
+  await page.goto(url + '?stage=victory', { waitUntil: 'load' });
+  await waitLoaded(page);
+  await page.waitForFunction(() => window.duskpatrol.report().screen === 'Victory', null,
+    { timeout: 20000, polling: 100 });
+  const r = await report(page);
+  const buzzes = await page.evaluate(() => window.duskBuzzes);
+  check(r.sounds.victory === 1 && buzzes.length === (soundOn ? 1 : 0) &&
+    r.vibrations === buzzes.length,
+    soundOn ? 'a win sounds and buzzes the phone' : 'with the sound off a win does not buzz',
+    { victory: r.sounds.victory, buzzes, vibrations: r.vibrations });
+  await context.close();
+}
+
 // A run paused by the browser's Escape stands still until Escape resumes it; a page hidden
 // during a run comes back to the pause panel, never to a run that went on alone.
 async function pauseByKeyAndHiding(browser) {
@@ -395,6 +421,8 @@ try {
   const phone = await playOnPhone(browser);
   await playWithoutStorage(browser);
   await watchAdForTripleCoins(browser);
+  await buzzOnVictory(browser, true);
+  await buzzOnVictory(browser, false);
   await pauseByKeyAndHiding(browser);
   await everyShape(browser);
   await autopilotInPage(browser);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/mixer.h"
+#include "engine/audio/vibration.h"
 #include "engine/log/log.h"
 
 namespace eng::web_audio {
@@ -36,6 +37,10 @@ EM_JS(int, DuskOpenAudio, (int sampleRate, int block, float* samples), {
     return 1;
 });
 
+EM_JS(void, DuskVibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
 EM_JS(void, DuskSuspendAudio, (int suspended), {
     var context = Module.duskAudio;
     if (!context) return;
@@ -58,6 +63,10 @@ bool Start() {
 
 void SetSuspended(bool suspended) {
     if (g_started) DuskSuspendAudio(suspended ? 1 : 0);
+}
+
+void UseVibration() {
+    vibration::SetMotor([](int milliseconds) { DuskVibrate(milliseconds); });
 }
 
 }  // namespace eng::web_audio
