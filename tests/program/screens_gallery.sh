@@ -14,7 +14,7 @@ bash "$repo/tools/screens.sh" "$tmp/out" --sizes 360x640 --bin "$bin" >"$tmp/log
 python3 - "$tmp/out" <<'PY'
 import os, re, struct, sys
 out = sys.argv[1]
-screens = ["menu", "settings", "shop", "play", "victory", "reward", "gameover"]
+screens = ["menu", "settings", "shop", "play", "pause", "victory", "reward", "gameover"]
 sheet = open(os.path.join(out, "index.html")).read()
 for screen in screens:
     name = f"{screen}-360x640.png"
