@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless/script.h"
+#include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
 #include "scene/game_scene.h"
@@ -107,6 +108,7 @@ int RunHeadless(const Options& options) {
     nlohmann::json extra = nlohmann::json::object();
     extra["runSeconds"] = runStart ? eng::Time::UnscaledNow() - *runStart : 0.0;
     if (sampler) extra.update(sampler->ToJson());
+    eng::FinishPrefs();
     const bool written = WriteReport(options, wall, extra);
     if (broken) return 3;
     return written ? 0 : 1;
