@@ -16,6 +16,7 @@
 #include "engine/scene_render/render_system.h"
 #include "engine/store/store.h"
 #include "scene/enemy_templates.h"
+#include "scene/save_warning_scene.h"
 #include "scene/scene_parts.h"
 #include "scene/scene_values.h"
 #include "scene/squad_report.h"
@@ -123,6 +124,8 @@ void BuildMainScene(eng::World& world) {
     BuildSound(world);
     if (showFps) world.CreateObject("FPSDisplay")->AddComponent<SCR_FPSDisplay>();
     AddStagePlayer(flowObject);
+    // Over every screen while progress cannot be kept.
+    BuildSaveWarning(world);
 }
 
 }  // namespace
@@ -177,6 +180,7 @@ void FillReport(nlohmann::json& report) {
     report["enemies"] = enemies;
     FillSquadReport(report);
     FillWorldReport(report);
+    FillStoreReport(report);
 }
 
 }  // namespace game
