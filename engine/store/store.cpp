@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -49,12 +50,12 @@ std::optional<int> IntFromText(std::string_view text) {
     if (wholeEnd == end && wholeError == std::errc()) return ClampToInt(whole);
     if (wholeEnd == end && wholeError == std::errc::result_out_of_range)
         return text.front() == '-' ? static_cast<int>(kIntMin) : static_cast<int>(kIntMax);
-    double number = 0;
-    auto [numberEnd, numberError] = std::from_chars(text.data(), end, number);
-    if (numberEnd != end || std::isnan(number)) return std::nullopt;
-    if (numberError == std::errc::result_out_of_range)  // past any double: its sign decides
-        return text.front() == '-' ? static_cast<int>(kIntMin) : static_cast<int>(kIntMax);
-    if (numberError != std::errc()) return std::nullopt;
+    // The C locale's reading (the game never sets another); past any double, strtod gives an
+    // infinity of the text's sign, which goes to that end of the range.
+    const std::string copy(text);
+    char* numberEnd = nullptr;
+    const double number = std::strtod(copy.c_str(), &numberEnd);
+    if (numberEnd != copy.c_str() + copy.size() || std::isnan(number)) return std::nullopt;
     return NumberToInt(number);
 }
 
@@ -149,6 +150,11 @@ void MemoryPrefStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
 }
 
+bool MemoryPrefStore::Holds(std::string_view key, const Value& value) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second == value && !reported_.contains(key);
+}
+
 bool MemoryPrefStore::HasKey(std::string_view key) const {
     return values_.contains(key);
 }
@@ -176,10 +182,10 @@ void MemoryPrefStore::LoadNumber(std::string_view key, double value) {
     const int kept = NumberToInt(value);
     values_.insert_or_assign(std::string(key), kept);
     if (static_cast<double>(kept) != value) {
-        char text[32];
-        auto [end, error] = std::to_chars(text, text + sizeof text, value);
-        const std::string shown = error == std::errc() ? std::string(text, end) : "a number";
-        Report(key, shown + ", not a whole number in range", std::to_string(kept), true);
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.10g", value);
+        Report(key, std::string(shown) + ", not a whole number in range", std::to_string(kept),
+               true);
     }
 }
 

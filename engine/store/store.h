@@ -86,6 +86,8 @@ class MemoryPrefStore : public PrefStore {
     void DeleteKey(std::string_view key) override;
 
     const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
+    // Whether the key holds exactly this value, read in its right form.
+    bool Holds(std::string_view key, const Value& value) const;
 
     // Loading from disk: a whole number of any size (past the int range it becomes the nearest
     // end, reported by name), a number with a fraction or beyond any range (toward zero,

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,10 +44,12 @@ using Clock = std::chrono::steady_clock;
 // A write waits this long for a lock another program holds before it counts as failed (and
 // is retried later): a longer wait would stall the frame.
 constexpr int kWriteBusyMs = 200;
-// The log is folded into the file once it holds this many pages, and cut back to
-// kLogSizeLimit bytes after a fold.
+// The log is folded into the file once it holds this many pages, and then written again from
+// its start: it stays under 20 pages (80 KiB at the largest page size SQLite picks by itself),
+// and reuses that room on a disk that has filled up meanwhile. kLogSizeLimit only cuts back a
+// log left larger by an older game; it is above the working size, so the room is kept.
 constexpr int kLogFoldPages = 16;
-constexpr int kLogSizeLimit = 64 * 1024;
+constexpr int kLogSizeLimit = 128 * 1024;
 // Pages of a store made from scratch: the values fit in a few small ones.
 constexpr int kNewStorePageSize = 1024;
 constexpr Clock::duration kFirstPause = std::chrono::milliseconds(500);
@@ -197,6 +200,7 @@ class SqlitePrefStore : public PrefStore {
     void Failed(const DiskError& error);
     void Settle(StoreState state, const std::string& reason, const std::string& line);
     void Queue(std::string_view key, Change change);
+    bool AlreadyStored(std::string_view key, const MemoryPrefStore::Value& value) const;
     void Trace(const char* what, std::string_view key, const Change& change) const;
 
     fs::path file_;
@@ -215,9 +219,12 @@ class SqlitePrefStore : public PrefStore {
     bool saves_ = true;
     Clock::time_point nextTry_{};
     Clock::duration pause_{};
+    std::set<StoreState> reported_;  // troubles the log has told of
+    bool recoveryReported_ = false;
     // DUSK_TRACE_PREFS set: each write is traced on standard error, "pref writing KEY VALUE"
     // before it and "pref written KEY VALUE" once it returned ("deleting" and "deleted" for a
-    // delete), for tests that kill the game and compare the store with what had returned.
+    // delete), and "pref kept KEY VALUE" for a change left waiting for the disk, for tests that
+    // kill the game or fill its disk and compare the store with what had returned.
     bool trace_ = std::getenv("DUSK_TRACE_PREFS") != nullptr;
 };
 
@@ -591,8 +598,10 @@ bool SqlitePrefStore::TryWrite() {
         Failed(error);
         return false;
     }
-    if (state_ != StoreState::Saving)
+    if (state_ != StoreState::Saving && !recoveryReported_) {
+        recoveryReported_ = true;
         LogMessage(Name() + ": saving again; every change kept in memory is on disk");
+    }
     state_ = StoreState::Saving;
     reason_.clear();
     pause_ = {};
@@ -610,7 +619,9 @@ void SqlitePrefStore::Failed(const DiskError& error) {
         return;
     }
     const StoreState state = IsFullDisk(error) ? StoreState::DiskFull : StoreState::WriteFailing;
-    if (state != state_) {
+    // Said once a session for each kind of trouble: a disk at the edge of full may refuse and
+    // take writes by turns, and the banner shows each turn anyway.
+    if (state != state_ && reported_.insert(state).second) {
         std::string what = "progress";
         if (!unsaved_.empty()) {
             what = '"' + unsaved_.begin()->first + '"';
@@ -625,9 +636,6 @@ void SqlitePrefStore::Failed(const DiskError& error) {
     reason_ = error.reason;
     pause_ = pause_ == Clock::duration{} ? kFirstPause : std::min(pause_ * 2, kMaxPause);
     nextTry_ = Clock::now() + pause_;
-    // A full disk may get back what the log holds once it is folded into the file.
-    if (state == StoreState::DiskFull && writable_)
-        sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 }
 
 // The session writes nothing from here on.
@@ -642,16 +650,27 @@ void SqlitePrefStore::Settle(StoreState state, const std::string& reason, const 
 
 void SqlitePrefStore::Queue(std::string_view key, Change change) {
     if (!saves_) return;
-    unsaved_.insert_or_assign(std::string(key), std::move(change));
+    unsaved_.insert_or_assign(std::string(key), change);
     if (state_ == StoreState::Saving || Clock::now() >= nextTry_) TryWrite();
+    if (unsaved_.contains(key)) Trace("kept", key, change);
+}
+
+// A value the disk already holds (the shop storing the same skin at every scene start) is not
+// written again: nothing waits for a full disk that it already has.
+bool SqlitePrefStore::AlreadyStored(std::string_view key,
+                                    const MemoryPrefStore::Value& value) const {
+    return !unsaved_.contains(key) && cache_.Holds(key, value);
 }
 
 void SqlitePrefStore::SetInt(std::string_view key, int value) {
+    if (AlreadyStored(key, value)) return;
     cache_.SetInt(key, value);
     Queue(key, value);
 }
 
 void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
+    const MemoryPrefStore::Value text{std::string(value)};
+    if (AlreadyStored(key, text)) return;
     cache_.SetString(key, value);
     Queue(key, std::string(value));
 }
