@@ -3,8 +3,9 @@
 // through the game's report that the run started and the squad moved, hide the page and check
 // the game stood still, then reload and check that the stored coins and level came back. Also:
 // a browser whose storage refuses writes gets one error line and a game that plays on, a won
-// run's coins are tripled by sitting through a rewarded advertisement, and a wide screen gets
-// the portrait column. Prints the download size and the time to the first
+// run's coins are tripled by sitting through a rewarded advertisement, a second tab of the game
+// plays without overwriting the first one's progress, and a wide screen gets the portrait
+// column. Prints the download size and the time to the first
 // frame, and saves screenshots.
 //
 // Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
@@ -195,6 +196,44 @@ async function playWithoutStorage(browser) {
   await context.close();
 }
 
+// Two tabs of the game in one browser share its storage: the second finds the first writing,
+// says so on screen, and whatever it plays (here a won run's coins) never reaches the storage, so the
+// first tab's progress stays. With Web Locks, and with the heartbeat a page without them uses.
+async function secondTab(browser, withLocks) {
+  const context = await browser.newContext(PHONE);
+  if (!withLocks) {
+    await context.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined });
+    });
+  }
+  const what = withLocks ? 'Web Locks' : 'the heartbeat';
+  const first = await openPage(context);
+  await first.goto(url, { waitUntil: 'load' });
+  await waitLoaded(first);
+  await sleep(500);
+  const kept = await report(first);
+  check(kept.store.state === 'saving', `the first tab saves (${what})`, kept.store);
+  const stored = async () => first.evaluate((prefix) => localStorage.getItem(prefix + 'SAVE_COINS'), PREFIX);
+  const before = await stored();
+
+  const second = await openPage(context);
+  await second.goto(url + '?stage=victory', { waitUntil: 'load' });
+  await waitLoaded(second);
+  await second.waitForFunction(() => window.duskpatrol.report().store.state === 'otherGame', null,
+    { timeout: 10000, polling: 100 });
+  await second.waitForFunction(() => window.duskpatrol.report().screen === 'Victory', null,
+    { timeout: 20000, polling: 100 });
+  const r = await report(second);
+  check(r.store.warning === "Progress can't be saved: the game is open in another window",
+    `the second tab says so on screen (${what})`, r.store);
+  check(r.errors.length === 1 && r.errors[0].includes('another tab'), 'and in the log, once', r.errors);
+  check(r.coins === kept.coins + 7, 'it plays on: its run\'s coins count in it', [kept.coins, r.coins]);
+  await second.screenshot({ path: join(shotDir, withLocks ? 'web-second-tab.png' : 'web-second-tab-heartbeat.png'), scale: 'css' });
+  check(await stored() === before, 'but never reaches the storage', [before, await stored()]);
+  check((await report(first)).store.state === 'saving', 'and the first tab goes on saving');
+  await context.close();
+}
+
 // On a slow line the loading bar shows the resources arriving, then goes.
 async function slowLoad(browser) {
   const context = await browser.newContext(PHONE);
@@ -316,6 +355,8 @@ let failed = false;
 try {
   const phone = await playOnPhone(browser);
   await playWithoutStorage(browser);
+  await secondTab(browser, true);
+  await secondTab(browser, false);
   await watchAdForTripleCoins(browser);
   await wideScreen(browser);
   await slowLoad(browser);
