@@ -22,13 +22,13 @@ class SCR_SaveWarning : public eng::Component {
     // `bottom`) and its label.
     eng::Ref<eng::ui::RectTransform> banner;
     eng::Ref<eng::ui::Text> label;
-    float bottom = 480;            // canvas units from the screen's bottom edge
-    float sideMargin = 48;         // kept clear on either side of the text
-    float maxFontSize = 96;        // canvas units
-    float minOneLineSize = 64;     // below this size the line breaks in two
-    float emPerCharacter = 0.62f;  // the font's mean advance, a little on the wide side
-    float lineHeight = 1.25f;      // of the font size
-    float padding = 0.4f;          // above and below the text, of the font size
+    float bottom = 0;             // canvas units from the screen's bottom edge
+    float sideMargin = 0;         // kept clear on either side of the text
+    float maxFontSize = 64;       // canvas units
+    float minOneLineSize = 0;     // below this size the line breaks in two
+    float emPerCharacter = 0.6f;  // the font's mean advance, of its size
+    float lineHeight = 1.2f;      // of the font size
+    float padding = 0.3f;         // above and below the text, of the font size
 
     // The two halves of the line for a state; both empty while progress is being saved.
     struct Line {
