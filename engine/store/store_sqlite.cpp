@@ -283,10 +283,12 @@ void SqlitePrefStore::Open() {
     const Lock lock = TakeLock(error);
     if (lock == Lock::OtherGame) {
         DiskError readError;
-        ReadWithoutWriting(readError);
+        const bool read = ReadWithoutWriting(readError);
         Settle(StoreState::OtherGame, error.reason,
-               Name() + " is in use by another copy of the game (" + error.reason +
-                   "); progress is read from it, but nothing is saved this session");
+               Name() + " is in use by another copy of the game (" + error.reason + "); " +
+                   (read ? "progress is read from it, but nothing is saved this session"
+                         : "it cannot be read either (" + readError.reason +
+                               "), so the game starts on defaults and saves nothing this session"));
         return;
     }
     if (ReadForWriting(error)) {
@@ -680,8 +682,11 @@ void SqlitePrefStore::DeleteKey(std::string_view key) {
     Queue(key, std::nullopt);
 }
 
+// A store that could not be made ready for writing at start tries again too, with nothing
+// waiting, so the banner goes as soon as the disk allows.
 void SqlitePrefStore::Poll() {
-    if (saves_ && !unsaved_.empty() && Clock::now() >= nextTry_) TryWrite();
+    if (!saves_ || (state_ == StoreState::Saving && unsaved_.empty())) return;
+    if (Clock::now() >= nextTry_) TryWrite();
 }
 
 bool SqlitePrefStore::Flush() {
