@@ -131,8 +131,13 @@ int MemoryPrefStore::GetInt(std::string_view key, int def) const {
     return result;
 }
 
+void MemoryPrefStore::Forget(std::string_view key) {
+    auto it = reported_.find(key);
+    if (it != reported_.end()) reported_.erase(it);
+}
+
 void MemoryPrefStore::SetInt(std::string_view key, int value) {
-    reported_.erase(std::string(key));
+    Forget(key);
     values_.insert_or_assign(std::string(key), value);
 }
 
@@ -146,7 +151,7 @@ std::string MemoryPrefStore::GetString(std::string_view key, std::string_view de
 }
 
 void MemoryPrefStore::SetString(std::string_view key, std::string_view value) {
-    reported_.erase(std::string(key));
+    Forget(key);
     values_.insert_or_assign(std::string(key), std::string(value));
 }
 
@@ -160,7 +165,7 @@ bool MemoryPrefStore::HasKey(std::string_view key) const {
 }
 
 void MemoryPrefStore::DeleteKey(std::string_view key) {
-    reported_.erase(std::string(key));
+    Forget(key);
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
 }

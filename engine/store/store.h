@@ -102,6 +102,7 @@ class MemoryPrefStore : public PrefStore {
     // write of the key clears it.
     void Report(std::string_view key, std::string_view found, std::string_view readAs,
                 bool replaced) const;
+    void Forget(std::string_view key);
 
     std::map<std::string, Value, std::less<>> values_;
     mutable std::set<std::string, std::less<>> reported_;

@@ -234,6 +234,27 @@ async function secondTab(browser, withLocks) {
   await context.close();
 }
 
+// Items a foreign script left in the wrong form read as the nearest sound value, each named
+// once: coins written as a quoted text, a level past the int range.
+async function wrongForms(browser) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript((prefix) => {
+    localStorage.setItem(prefix + 'SAVE_COINS', '"500"');
+    localStorage.setItem(prefix + 'savelevel', '3000000000');
+  }, PREFIX);
+  const page = await openPage(context);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  const r = await report(page);
+  check(r.coins === 500 && r.level === 2147483647, 'items of the wrong form read soundly',
+    [r.coins, r.level]);
+  check(r.errors.length === 1 && r.errors[0].includes('"savelevel" holds 3000000000'),
+    'the level past the range is named once', r.errors);
+  check(r.messages.filter((m) => m.includes('"SAVE_COINS"')).length === 1,
+    'the coins written as text are named once', r.messages);
+  await context.close();
+}
+
 // On a slow line the loading bar shows the resources arriving, then goes.
 async function slowLoad(browser) {
   const context = await browser.newContext(PHONE);
@@ -357,6 +378,7 @@ try {
   await playWithoutStorage(browser);
   await secondTab(browser, true);
   await secondTab(browser, false);
+  await wrongForms(browser);
   await watchAdForTripleCoins(browser);
   await wideScreen(browser);
   await slowLoad(browser);
