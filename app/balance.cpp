@@ -57,10 +57,10 @@ bool SeedStore(const Job& job) {
     std::error_code ec;
     fs::create_directories(job.dir, ec);
     std::unique_ptr<eng::PrefStore> store = eng::OpenSqlitePrefs(job.dir / eng::kPrefsFileName);
-    if (!store) return false;
+    if (store->State() != eng::StoreState::Saving) return false;
     store->SetInt(SCR_LevelManager::SAVE_LEVEL, job.level);
     store->SetInt(SCR_DifficultManager::SAVE_DIFFICULT, job.level - 1);
-    return true;
+    return store->Flush();
 }
 
 pid_t Launch(const std::string& program, const Options& options, const Job& job) {

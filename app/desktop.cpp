@@ -19,6 +19,7 @@
 #include "engine/platform/desktop/desktop_window.h"
 #include "engine/platform/headless/script.h"
 #include "engine/scene_render/render_system.h"
+#include "engine/store/store.h"
 #include "engine/time/frame_clock.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
@@ -165,6 +166,7 @@ int RunDesktop(const Options& options) {
         render.GetRenderer().ReleaseGpu();
         // While the scene still stands: the report reads the shown screen, the squad and the
         // camera from it.
+        eng::FinishPrefs();
         if (!WriteReport(options, SecondsBetween(wallStart, Clock::now()))) exitCode = 1;
     }
     return exitCode;

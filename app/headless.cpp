@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless/script.h"
+#include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
 #include "scene/game_scene.h"
@@ -121,6 +122,7 @@ int RunHeadless(const Options& options) {
     extra["runSeconds"] = runStart ? eng::Time::UnscaledNow() - *runStart : 0.0;
     if (sampler) extra.update(sampler->ToJson());
     const bool reached = stop.CheckReached();
+    eng::FinishPrefs();
     const bool written = WriteReport(options, wall, extra);
     if (broken) return 3;
     if (scriptFailed()) return kScriptStepFailed;

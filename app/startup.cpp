@@ -19,6 +19,7 @@
 #include "engine/services/local_analytics.h"
 #include "engine/services/services_system.h"
 #include "engine/store/store.h"
+#include "engine/store/store_system.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/web_storage.h"
 #endif
@@ -119,6 +120,7 @@ bool StartGame(eng::World& world, const Options& options) {
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? eng::DefaultDataDir() : std::filesystem::path(options.dataDir);
     eng::OpenPrefs(dataDir);
+    world.System<eng::PrefsSystem>();
 
     std::string error;
     if (!game::CheckGameData(&error)) {

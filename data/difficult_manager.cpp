@@ -1,5 +1,9 @@
 #include "data/difficult_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/store/store.h"
 
 SCR_Difficult::SCR_Difficult(const eng::JsonNode& dataJson)
@@ -41,7 +45,10 @@ const SCR_Difficult* SCR_DifficultManager::Current() {
 }
 
 const SCR_Difficult* SCR_DifficultManager::ChangeDifficult(int value) {
-    index += value;
+    // A stored index at the int range's end (a damaged store) must not wrap past it.
+    index = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(index) + value,
+                                                 std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max()));
     Save();
     return Current();
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "data/text.h"
+#include "engine/log/log.h"
 #include "engine/store/store.h"
 
 SCR_LevelManager::SCR_LevelManager() : level_(eng::Prefs().GetInt(SAVE_LEVEL, 1)) {}
@@ -15,7 +17,16 @@ void SCR_LevelManager::Save() const {
 
 SCR_Inventory::SCR_Inventory()
     : currentCoins(eng::Prefs().GetInt(SAVE_KEY, 0)),
-      skinUnlocked(SplitKeepingEmpty(eng::Prefs().GetString(SAVE_PLAYER_SKINS, ""), ',')) {}
+      skinUnlocked(SplitKeepingEmpty(eng::Prefs().GetString(SAVE_PLAYER_SKINS, ""), ',')) {
+    // Only a foreign write can store a debt; the balance is never below 0, so 0 is stored in
+    // its place (and the next start finds nothing to report).
+    if (currentCoins < 0) {
+        eng::LogError("Preference \"" + std::string(SAVE_KEY) + "\" holds a coin balance of " +
+                      std::to_string(currentCoins) + "; read as 0");
+        currentCoins = 0;
+        eng::Prefs().SetInt(SAVE_KEY, currentCoins);
+    }
+}
 
 void SCR_Inventory::ChangeCoin(int value) {
     const int64_t sum = static_cast<int64_t>(currentCoins) + value;

@@ -17,6 +17,7 @@
 #include "engine/scene_render/render_system.h"
 #include "engine/store/store.h"
 #include "scene/enemy_templates.h"
+#include "scene/save_warning_scene.h"
 #include "scene/scene_parts.h"
 #include "scene/scene_values.h"
 #include "scene/sound_build.h"
@@ -133,6 +134,8 @@ void BuildMainScene(eng::World& world) {
     BuildSound(world);
     if (showFps) world.CreateObject("FPSDisplay")->AddComponent<SCR_FPSDisplay>();
     AddStagePlayer(flowObject);
+    // Over every screen while progress cannot be kept.
+    BuildSaveWarning(world);
 }
 
 }  // namespace
@@ -195,6 +198,7 @@ void FillReport(nlohmann::json& report) {
     FillSquadReport(report);
     FillWorldReport(report);
     FillSoundReport(report);
+    FillStoreReport(report);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -51,7 +52,9 @@ void SCR_ProgressBar::Pass(float number) {
     SCR_Gameplay::State = GameState::VICTORY;
     Invoke(&SCR_ProgressBar::_CallBackFinish, FINISH_DELAY);
     if (const auto levels = SCR_Modules::GetModule<SCR_LevelManager>()) {
-        levels->SetLevel(levels->Level() + 1);
+        // A level read from a damaged store may stand at the int range's end; it stays there.
+        const int level = levels->Level();
+        levels->SetLevel(level < std::numeric_limits<int>::max() ? level + 1 : level);
         levels->Save();
     }
     if (const auto difficulty = SCR_Modules::GetModule<SCR_DifficultManager>())

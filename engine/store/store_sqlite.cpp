@@ -1,18 +1,36 @@
 // The preference store on desktop and headless: one SQLite file in the data folder.
 //
-// The file is opened in write-ahead-log mode with full syncing, and every Set is one
-// autocommitted statement, so a write is on disk when the call returns. All values are read
-// into memory when the store opens; reads never touch the file.
+// The file is opened in write-ahead-log mode with full syncing, and each batch of changes is
+// one transaction, so a write is on disk when the call returns. The log is folded back into the
+// file every few pages and cut back after that, so the store needs little more disk than its
+// values. All values are read into memory when the store opens; reads never touch the file.
+//
+// Changes go through a set of unsaved ones: a Set puts its change there and writes the set at
+// once; when the disk refuses, the set stays in memory, later changes join it, and the whole
+// set is tried again after a pause that doubles up to kMaxPause. That set is exactly what a
+// writer thread would drain.
+//
+// A lock on kPrefsLockFileName beside the file, held while the store is open, tells a second
+// copy of the game on the same folder that the store is taken: that copy reads the values
+// through a read-only connection and writes nothing.
 //
 // A damaged store is never repaired or replaced: the checks that can fail run before anything
 // is written, so a file that fails them stays exactly as it was for the player (or a support
 // tool) to recover.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/log/log.h"
 #include "engine/store/store.h"
@@ -20,7 +38,22 @@
 namespace eng {
 namespace {
 
-constexpr int kBusyTimeoutMs = 200;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A write waits this long for a lock another program holds before it counts as failed (and
+// is retried later): a longer wait would stall the frame.
+constexpr int kWriteBusyMs = 200;
+// The log is folded into the file once it holds this many pages, and then written again from
+// its start: it stays under 20 pages (80 KiB at the largest page size SQLite picks by itself),
+// and reuses that room on a disk that has filled up meanwhile. kLogSizeLimit only cuts back a
+// log left larger by an older game; it is above the working size, so the room is kept.
+constexpr int kLogFoldPages = 16;
+constexpr int kLogSizeLimit = 128 * 1024;
+// Pages of a store made from scratch: the values fit in a few small ones.
+constexpr int kNewStorePageSize = 1024;
+constexpr Clock::duration kFirstPause = std::chrono::milliseconds(500);
+constexpr Clock::duration kMaxPause = std::chrono::seconds(8);
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -33,9 +66,12 @@ constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO prefs (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 
-// Why a store cannot be used, in the words of the log line.
-struct OpenError {
+// Why the disk said no, in the words of the log line, with what the game needs to decide.
+struct DiskError {
+    int rc = SQLITE_OK;
+    int systemErrno = 0;
     std::string reason;
+    bool otherGame = false;  // the data folder's lock is held by another copy of the game
 };
 
 struct Statement {
@@ -50,19 +86,83 @@ std::string Reason(sqlite3* db, int rc) {
     return reason;
 }
 
+// The system's own words are added where SQLite's say only "disk I/O error" or "unable to
+// open database file".
+DiskError ErrorOf(sqlite3* db, int rc) {
+    DiskError error{rc, db ? sqlite3_system_errno(db) : 0, Reason(db, rc)};
+    const int primary = rc & 0xff;
+    if (error.systemErrno != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
+        error.reason += ": " + std::generic_category().message(error.systemErrno);
+    return error;
+}
+
+DiskError ErrorOfSystem(const std::error_code& ec) {
+    return {SQLITE_CANTOPEN, ec.value(), ec.message()};
+}
+
+bool IsFullDisk(const DiskError& e) {
+    if ((e.rc & 0xff) == SQLITE_FULL) return true;
+    const int primary = e.rc & 0xff;
+    return (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+           (e.systemErrno == ENOSPC || e.systemErrno == EDQUOT);
+}
+
+bool IsReadOnly(const DiskError& e) {
+    const int primary = e.rc & 0xff;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM) return true;
+    return (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+           (e.systemErrno == EROFS || e.systemErrno == EACCES || e.systemErrno == EPERM);
+}
+
+// A read that failed for want of writing (the log's index cannot be made in a read-only folder
+// or on a full disk) rather than because the file is damaged or locked.
+bool NeedsWriting(const DiskError& e) {
+    const int primary = e.rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+           primary == SQLITE_FULL || primary == SQLITE_PERM;
+}
+
 void Bind(sqlite3_stmt* stmt, int index, std::string_view text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// A path as an SQLite file name URI, for the open flags only a URI can carry.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string uri = "file:";
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    for (unsigned char c : (ec ? file : absolute).string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool LogHoldsChanges(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(fs::path(file.string() + "-wal"), ec);
+    return !ec && size > 0;
+}
+
 class SqlitePrefStore : public PrefStore {
   public:
-    explicit SqlitePrefStore(std::filesystem::path file) : file_(std::move(file)) {}
+    SqlitePrefStore(fs::path file, StoreSettings settings)
+        : file_(std::move(file)), settings_(settings) {}
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;
     SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
 
-    // Fills `error` and returns false when the file cannot serve as the store.
-    bool Open(OpenError& error);
+    // Reads the store and makes it ready to write, or settles what it can do instead; reports
+    // anything short of a store that saves with one log line.
+    void Open();
 
     int GetInt(std::string_view key, int def) const override { return cache_.GetInt(key, def); }
     std::string GetString(std::string_view key, std::string_view def) const override {
@@ -73,221 +173,540 @@ class SqlitePrefStore : public PrefStore {
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
 
-  private:
-    bool Exec(const char* sql, OpenError& error);
-    bool UseWriteAheadLog(OpenError& error);
-    bool CheckIntegrity(OpenError& error);
-    bool HasPrefsTable(bool& has, OpenError& error);
-    bool LoadAll(OpenError& error);
-    bool Prepare(const char* sql, sqlite3_stmt** stmt, OpenError& error);
-    // Steps a write; `value` is what the trace line shows ("" for a delete).
-    void Run(sqlite3_stmt* stmt, std::string_view key, std::string_view value);
-    void Trace(const char* what, std::string_view key, std::string_view value) const;
+    StoreState State() const override { return state_; }
+    StoreStatus Status() const override { return {state_, reason_, unsaved_.size()}; }
+    void Poll() override;
+    bool Flush() override;
 
-    std::filesystem::path file_;
+  private:
+    using Change = std::optional<MemoryPrefStore::Value>;  // none: the key is deleted
+    enum class Lock { Taken, OtherGame, Later };
+
+    Lock TakeLock(DiskError& error);
+    bool MakeFolder(DiskError& error);
+    bool ReadForWriting(DiskError& error);
+    void SettleUnreadable(const DiskError& error);
+    void SettleReadOnly(const DiskError& error, bool existed);
+    std::string Name() const { return "Preference store " + file_.string(); }
+    bool Exec(const char* sql, DiskError& error);
+    bool Prepare(const char* sql, sqlite3_stmt** stmt, DiskError& error);
+    bool ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& error);
+    bool ReadWithoutWriting(DiskError& error);
+    bool ConnectForWriting(DiskError& error);
+    bool UseWriteAheadLog(DiskError& error);
+    void Disconnect();
+    bool WriteUnsaved(DiskError& error);
+    bool TryWrite();
+    void Failed(const DiskError& error);
+    void Settle(StoreState state, const std::string& reason, const std::string& line);
+    void Queue(std::string_view key, Change change);
+    bool AlreadyStored(std::string_view key, const MemoryPrefStore::Value& value) const;
+    void Trace(const char* what, std::string_view key, const Change& change) const;
+
+    fs::path file_;
+    StoreSettings settings_;
+    int lockFd_ = -1;
+    bool lockHeld_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    bool writable_ = false;  // db_ is open and set up for writing
     MemoryPrefStore cache_;
-    bool writeFailureReported_ = false;
+    std::map<std::string, Change, std::less<>> unsaved_;
+    StoreState state_ = StoreState::Saving;
+    std::string reason_;
+    // False once the session is settled on writing nothing (read-only, another game, unread).
+    bool saves_ = true;
+    Clock::time_point nextTry_{};
+    Clock::duration pause_{};
+    std::set<StoreState> reported_;  // troubles the log has told of
+    bool recoveryReported_ = false;
     // DUSK_TRACE_PREFS set: each write is traced on standard error, "pref writing KEY VALUE"
     // before it and "pref written KEY VALUE" once it returned ("deleting" and "deleted" for a
-    // delete), for tests that kill the game and compare the store with what had returned.
+    // delete), and "pref kept KEY VALUE" for a change left waiting for the disk, for tests that
+    // kill the game or fill its disk and compare the store with what had returned.
     bool trace_ = std::getenv("DUSK_TRACE_PREFS") != nullptr;
 };
 
 SqlitePrefStore::~SqlitePrefStore() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    sqlite3_close_v2(db_);
+    // A last quiet try; FinishPrefs is where a loss is reported.
+    if (saves_ && !unsaved_.empty()) {
+        DiskError error;
+        if (writable_ || ConnectForWriting(error)) WriteUnsaved(error);
+    }
+    Disconnect();
+    if (lockFd_ >= 0) close(lockFd_);
 }
 
-bool SqlitePrefStore::Open(OpenError& error) {
+SqlitePrefStore::Lock SqlitePrefStore::TakeLock(DiskError& error) {
+    if (lockHeld_) return Lock::Taken;
+    const fs::path lockFile = file_.parent_path() / kPrefsLockFileName;
+    if (lockFd_ < 0) lockFd_ = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) lockFd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd_ < 0) {
+        // A folder nobody may write to holds no writer either; let the store's own checks tell.
+        if (errno == EACCES || errno == EROFS || errno == EPERM) return Lock::Taken;
+        error = ErrorOfSystem(std::error_code(errno, std::generic_category()));
+        error.reason = "cannot make the lock file " + lockFile.string() + ": " + error.reason;
+        return Lock::Later;
+    }
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+        lockHeld_ = true;
+        return Lock::Taken;
+    }
+    if (errno == EWOULDBLOCK) {
+        error.otherGame = true;
+        error.reason = lockFile.string() + " is locked";
+        return Lock::OtherGame;
+    }
+    // A file system without locks cannot tell a second game; the store goes on without.
+    lockHeld_ = true;
+    return Lock::Taken;
+}
+
+void SqlitePrefStore::Open() {
+    std::error_code ec;
+    const auto status = fs::status(file_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        SettleUnreadable({SQLITE_CANTOPEN, 0, "not a regular file"});
+        return;
+    }
+    DiskError error;
+    if (!MakeFolder(error)) {
+        // No folder, so no store to read.
+        if (IsReadOnly(error))
+            SettleReadOnly(error, false);
+        else
+            Failed(error);
+        return;
+    }
+    const Lock lock = TakeLock(error);
+    if (lock == Lock::OtherGame) {
+        DiskError readError;
+        const bool read = ReadWithoutWriting(readError);
+        Settle(StoreState::OtherGame, error.reason,
+               Name() + " is in use by another copy of the game (" + error.reason + "); " +
+                   (read ? "progress is read from it, but nothing is saved this session"
+                         : "it cannot be read either (" + readError.reason +
+                               "), so the game starts on defaults and saves nothing this session"));
+        return;
+    }
+    if (ReadForWriting(error)) {
+        if (lock == Lock::Taken && ConnectForWriting(error)) return;
+        Disconnect();
+        if (IsReadOnly(error))
+            SettleReadOnly(error, true);
+        else
+            Failed(error);
+        return;
+    }
+    Disconnect();
+    // A file that fails for want of writing (the log's index cannot be made in a read-only
+    // folder or on a full disk) may still be read without writing.
+    if (!NeedsWriting(error)) {
+        SettleUnreadable(error);
+        return;
+    }
+    const bool existed = fs::exists(file_, ec);
+    DiskError readError;
+    if (existed && !ReadWithoutWriting(readError)) {
+        SettleUnreadable(readError);
+        return;
+    }
+    if (IsReadOnly(error))
+        SettleReadOnly(error, existed);
+    else
+        Failed(error);
+}
+
+bool SqlitePrefStore::MakeFolder(DiskError& error) {
+    std::error_code ec;
+    const fs::path folder = file_.parent_path();
+    if (folder.empty() || fs::is_directory(folder, ec)) return true;
+    fs::create_directories(folder, ec);
+    if (!ec) return true;
+    error = ErrorOfSystem(ec);
+    error.reason = "cannot create the data folder: " + error.reason;
+    return false;
+}
+
+bool SqlitePrefStore::ReadForWriting(DiskError& error) {
     int rc =
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        error.reason = Reason(db_, rc);
+        error = ErrorOf(db_, rc);
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Closing must not checkpoint a log into a file that failed its checks.
+    sqlite3_busy_timeout(db_, static_cast<int>(settings_.lockWait.count()));
+    // Closing must not fold a log into a file that failed its checks.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    // Read-only checks first: nothing below them may write to a damaged file.
-    bool hasTable = false;
-    if (!CheckIntegrity(error) || !HasPrefsTable(hasTable, error)) return false;
-    if (hasTable && !LoadAll(error)) return false;
-
-    // Taking the write lock here finds a store that is locked or read-only now rather than at
-    // the first save.
-    if (!UseWriteAheadLog(error) || !Exec("PRAGMA synchronous = FULL", error) ||
-        !Exec("BEGIN IMMEDIATE", error) || !Exec(kCreateTable, error) || !Exec("COMMIT", error))
-        return false;
-    if (!Prepare(kUpsert, &upsert_, error) || !Prepare(kDelete, &delete_, error)) return false;
+    if (!ReadAll(db_, cache_, error)) return false;
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
 
-bool SqlitePrefStore::Exec(const char* sql, OpenError& error) {
+void SqlitePrefStore::SettleUnreadable(const DiskError& error) {
+    Settle(StoreState::Unreadable, error.reason,
+           Name() + " cannot be read (" + error.reason +
+               "); the game starts on defaults, saves nothing this session and leaves the file "
+               "as it is");
+}
+
+void SqlitePrefStore::SettleReadOnly(const DiskError& error, bool existed) {
+    Settle(StoreState::ReadOnly, error.reason,
+           existed ? Name() + " cannot be written (" + error.reason +
+                         "); progress is read from it, but nothing is saved this session"
+                   : Name() + " cannot be created (" + error.reason +
+                         "); the game starts on defaults and saves nothing this session");
+}
+
+bool SqlitePrefStore::Exec(const char* sql, DiskError& error) {
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
-    error.reason = Reason(db_, rc);
+    error = ErrorOf(db_, rc);
     return false;
 }
 
-bool SqlitePrefStore::Prepare(const char* sql, sqlite3_stmt** stmt, OpenError& error) {
+bool SqlitePrefStore::Prepare(const char* sql, sqlite3_stmt** stmt, DiskError& error) {
     int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc == SQLITE_OK) return true;
-    error.reason = Reason(db_, rc);
+    error = ErrorOf(db_, rc);
     return false;
 }
 
-// Some file systems cannot share the log's index; a rollback journal with full syncing is just
-// as durable, only slower, so the store carries on with a note.
-bool SqlitePrefStore::UseWriteAheadLog(OpenError& error) {
-    Statement pragma;
-    if (!Prepare("PRAGMA journal_mode = WAL", &pragma.stmt, error)) return false;
-    int rc = sqlite3_step(pragma.stmt);
-    if (rc != SQLITE_ROW) {
-        error.reason = Reason(db_, rc);
-        return false;
-    }
-    auto mode = reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0));
-    if (!mode || std::string_view(mode) != "wal")
-        LogMessage("Preference store " + file_.string() +
-                   ": write-ahead logging unavailable, using a rollback journal");
-    return true;
-}
-
-bool SqlitePrefStore::CheckIntegrity(OpenError& error) {
+// The whole table into `into`, after the file's own integrity check; nothing here writes.
+bool SqlitePrefStore::ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& error) {
+    auto prepare = [&](const char* sql, Statement& s) {
+        int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+        if (rc != SQLITE_OK) error = ErrorOf(db, rc);
+        return rc == SQLITE_OK;
+    };
     Statement check;
-    if (!Prepare("PRAGMA integrity_check", &check.stmt, error)) return false;
+    if (!prepare("PRAGMA integrity_check", check)) return false;
     int rc = sqlite3_step(check.stmt);
     if (rc != SQLITE_ROW) {
-        error.reason = Reason(db_, rc);
+        error = ErrorOf(db, rc);
         return false;
     }
     auto first = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
     std::string verdict = first ? first : "";
-    if (verdict == "ok") return true;
-    error.reason = "integrity check failed: " + verdict;
-    return false;
-}
-
-bool SqlitePrefStore::HasPrefsTable(bool& has, OpenError& error) {
-    Statement query;
-    if (!Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &query.stmt,
-                 error))
-        return false;
-    int rc = sqlite3_step(query.stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        error.reason = Reason(db_, rc);
+    if (verdict != "ok") {
+        error = {SQLITE_CORRUPT, 0, "integrity check failed: " + verdict};
         return false;
     }
-    has = rc == SQLITE_ROW;
-    return true;
-}
 
-bool SqlitePrefStore::LoadAll(OpenError& error) {
+    Statement table;
+    if (!prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table))
+        return false;
+    rc = sqlite3_step(table.stmt);
+    if (rc == SQLITE_DONE) return true;  // a new store: nothing in it yet
+    if (rc != SQLITE_ROW) {
+        error = ErrorOf(db, rc);
+        return false;
+    }
+
     Statement select;
-    if (!Prepare(kSelectAll, &select.stmt, error)) {
+    if (!prepare(kSelectAll, select)) {
         error.reason = "unexpected table layout (" + error.reason + ")";
         return false;
     }
-    int rc;
+    // Rows are taken whole before any is loaded, so a read that fails halfway reports nothing
+    // of what it saw.
+    struct Row {
+        std::string key, kind, text;
+        int type = SQLITE_NULL;
+        long long whole = 0;
+        double number = 0;
+    };
+    std::vector<Row> rows;
     while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
         auto column = [&](int i) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(select.stmt, i));
             return std::string(text ? text : "",
                                static_cast<size_t>(sqlite3_column_bytes(select.stmt, i)));
         };
-        std::string key = column(0), kind = column(1);
-        if (kind == "int") cache_.SetInt(key, sqlite3_column_int(select.stmt, 2));
-        if (kind == "text") cache_.SetString(key, column(3));
+        Row row{column(0), column(1), "", sqlite3_column_type(select.stmt, 2)};
+        if (row.kind == "text") row.text = column(3);
+        if (row.kind == "int") {
+            row.whole = sqlite3_column_int64(select.stmt, 2);
+            row.number = sqlite3_column_double(select.stmt, 2);
+            row.text = column(2);
+        }
+        rows.push_back(std::move(row));
     }
-    if (rc == SQLITE_DONE) return true;
-    error.reason = Reason(db_, rc);
+    if (rc != SQLITE_DONE) {
+        error = ErrorOf(db, rc);
+        return false;
+    }
+    MemoryPrefStore values;
+    for (const Row& row : rows) {
+        if (row.kind == "text") values.LoadText(row.key, row.text);
+        if (row.kind != "int") continue;
+        // A foreign write may leave any form here; each is read as soundly as it can be.
+        if (row.type == SQLITE_INTEGER)
+            values.LoadWhole(row.key, row.whole);
+        else if (row.type == SQLITE_FLOAT)
+            values.LoadNumber(row.key, row.number);
+        else
+            values.LoadText(row.key, row.text);
+    }
+    into = std::move(values);
+    return true;
+}
+
+// Reads the values through a connection that cannot write: a plain read-only one, or, where
+// even that needs to make the log's index (a read-only folder, a full disk) and the log holds
+// nothing, one that takes the file as it stands.
+bool SqlitePrefStore::ReadWithoutWriting(DiskError& error) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        if (std::strcmp(query, "immutable=1") == 0 && LogHoldsChanges(file_)) break;
+        sqlite3* db = nullptr;
+        const std::string uri = FileUri(file_, query);
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        bool read = false;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, static_cast<int>(settings_.lockWait.count()));
+            read = ReadAll(db, cache_, error);
+        } else {
+            error = ErrorOf(db, rc);
+        }
+        sqlite3_close_v2(db);
+        if (read) return true;
+        if (!NeedsWriting(error)) return false;
+    }
     return false;
 }
 
-void SqlitePrefStore::Trace(const char* what, std::string_view key, std::string_view value) const {
-    // Standard error is unbuffered: the line is with the system when this returns.
-    if (trace_)
-        std::fprintf(stderr, "pref %s %.*s %.*s\n", what, static_cast<int>(key.size()), key.data(),
-                     static_cast<int>(value.size()), value.data());
+// Some file systems cannot share the log's index; a rollback journal with full syncing is just
+// as durable, only slower, so the store carries on with a note.
+bool SqlitePrefStore::UseWriteAheadLog(DiskError& error) {
+    Statement pragma;
+    if (!Prepare("PRAGMA journal_mode = WAL", &pragma.stmt, error)) return false;
+    int rc = sqlite3_step(pragma.stmt);
+    if (rc != SQLITE_ROW) {
+        error = ErrorOf(db_, rc);
+        return false;
+    }
+    auto mode = reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0));
+    if (!mode || std::string_view(mode) != "wal")
+        LogMessage(Name() + ": write-ahead logging unavailable, using a rollback journal");
+    return true;
 }
 
-void SqlitePrefStore::Run(sqlite3_stmt* stmt, std::string_view key, std::string_view value) {
-    const bool deleting = stmt == delete_;
-    Trace(deleting ? "deleting" : "writing", key, value);
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) Trace(deleting ? "deleted" : "written", key, value);
-    if (rc != SQLITE_DONE && !writeFailureReported_) {
-        // Once only: a full disk would otherwise log at every coin.
-        writeFailureReported_ = true;
-        LogError("Preference store " + file_.string() + ": could not save \"" + std::string(key) +
-                 "\" (" + Reason(db_, rc) + "); changes are kept for this session only");
+// Taking the write lock here finds a store that is locked or read-only now rather than at the
+// first save.
+bool SqlitePrefStore::ConnectForWriting(DiskError& error) {
+    if (writable_) return true;
+    if (!MakeFolder(error)) return false;
+    if (TakeLock(error) != Lock::Taken) return false;
+    if (!db_) {
+        int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            error = ErrorOf(db_, rc);
+            Disconnect();
+            return false;
+        }
+        sqlite3_extended_result_codes(db_, 1);
     }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    // A file the system lets the game only read opens read-only without a word; a store that
+    // holds its table writes nothing below, so ask.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        error = {SQLITE_READONLY, 0, "the file is read-only"};
+        Disconnect();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, kWriteBusyMs);
+    const std::string limits = "PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit) +
+                               "; PRAGMA wal_autocheckpoint = " + std::to_string(kLogFoldPages);
+    const std::string pageSize = "PRAGMA page_size = " + std::to_string(kNewStorePageSize);
+    const bool ready = Exec(pageSize.c_str(), error) && UseWriteAheadLog(error) &&
+                       Exec("PRAGMA synchronous = FULL", error) && Exec(limits.c_str(), error) &&
+                       Exec("BEGIN IMMEDIATE", error) && Exec(kCreateTable, error) &&
+                       Exec("COMMIT", error) && Prepare(kUpsert, &upsert_, error) &&
+                       Prepare(kDelete, &delete_, error);
+    if (!ready) {
+        Disconnect();
+        return false;
+    }
+    writable_ = true;
+    return true;
+}
+
+void SqlitePrefStore::Disconnect() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    upsert_ = delete_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    writable_ = false;
+}
+
+void SqlitePrefStore::Trace(const char* what, std::string_view key, const Change& change) const {
+    if (!trace_) return;
+    std::string value;
+    if (change) {
+        const int* number = std::get_if<int>(&*change);
+        value = number ? std::to_string(*number) : std::get<std::string>(*change);
+    }
+    // Standard error is unbuffered: the line is with the system when this returns.
+    std::fprintf(stderr, "pref %s %.*s %s\n", what, static_cast<int>(key.size()), key.data(),
+                 value.c_str());
+}
+
+// Every unsaved change in one transaction: all of them are on disk, or none.
+bool SqlitePrefStore::WriteUnsaved(DiskError& error) {
+    if (unsaved_.empty()) return true;
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    bool ok = true;
+    for (const auto& [key, change] : unsaved_) {
+        Trace(change ? "writing" : "deleting", key, change);
+        sqlite3_stmt* stmt = change ? upsert_ : delete_;
+        Bind(stmt, 1, key);
+        if (change) {
+            if (const int* number = std::get_if<int>(&*change)) {
+                Bind(stmt, 2, "int");
+                sqlite3_bind_int(stmt, 3, *number);
+            } else {
+                Bind(stmt, 2, "text");
+                Bind(stmt, 4, std::get<std::string>(*change));
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) error = ErrorOf(db_, rc);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok) ok = Exec("COMMIT", error);
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    for (const auto& [key, change] : unsaved_)
+        Trace(change ? "written" : "deleted", key, change);
+    unsaved_.clear();
+    return true;
+}
+
+bool SqlitePrefStore::TryWrite() {
+    DiskError error;
+    if (!ConnectForWriting(error) || !WriteUnsaved(error)) {
+        Failed(error);
+        return false;
+    }
+    if (state_ != StoreState::Saving && !recoveryReported_) {
+        recoveryReported_ = true;
+        LogMessage(Name() + ": saving again; every change kept in memory is on disk");
+    }
+    state_ = StoreState::Saving;
+    reason_.clear();
+    pause_ = {};
+    return true;
+}
+
+// A refused write: the changes stay, the next try waits, and the log says so when the trouble
+// begins or changes, not at every try.
+void SqlitePrefStore::Failed(const DiskError& error) {
+    if (error.otherGame) {
+        Settle(StoreState::OtherGame, error.reason,
+               Name() + " was taken by another copy of the game (" + error.reason + "); " +
+                   std::to_string(unsaved_.size()) +
+                   " changes of this session are not saved, and nothing more will be");
+        return;
+    }
+    const StoreState state = IsFullDisk(error) ? StoreState::DiskFull : StoreState::WriteFailing;
+    // Said once a session for each kind of trouble: a disk at the edge of full may refuse and
+    // take writes by turns, and the banner shows each turn anyway.
+    if (state != state_ && reported_.insert(state).second) {
+        std::string what = "progress";
+        if (!unsaved_.empty()) {
+            what = '"' + unsaved_.begin()->first + '"';
+            if (unsaved_.size() > 1)
+                what += " and " + std::to_string(unsaved_.size() - 1) + " more changes";
+        }
+        LogError(Name() + ": could not save " + what + " (" + error.reason +
+                 "); changes are kept in memory and saved as soon as the disk " +
+                 (state == StoreState::DiskFull ? "has room" : "allows"));
+    }
+    state_ = state;
+    reason_ = error.reason;
+    pause_ = pause_ == Clock::duration{} ? kFirstPause : std::min(pause_ * 2, kMaxPause);
+    nextTry_ = Clock::now() + pause_;
+}
+
+// The session writes nothing from here on.
+void SqlitePrefStore::Settle(StoreState state, const std::string& reason, const std::string& line) {
+    LogError(line);
+    state_ = state;
+    reason_ = reason;
+    saves_ = false;
+    unsaved_.clear();
+    Disconnect();
+}
+
+void SqlitePrefStore::Queue(std::string_view key, Change change) {
+    if (!saves_) return;
+    unsaved_.insert_or_assign(std::string(key), change);
+    if (state_ == StoreState::Saving || Clock::now() >= nextTry_) TryWrite();
+    if (unsaved_.contains(key)) Trace("kept", key, change);
+}
+
+// A value the disk already holds (the shop storing the same skin at every scene start) is not
+// written again: nothing waits for a full disk that it already has.
+bool SqlitePrefStore::AlreadyStored(std::string_view key,
+                                    const MemoryPrefStore::Value& value) const {
+    return !unsaved_.contains(key) && cache_.Holds(key, value);
 }
 
 void SqlitePrefStore::SetInt(std::string_view key, int value) {
+    if (AlreadyStored(key, value)) return;
     cache_.SetInt(key, value);
-    Bind(upsert_, 1, key);
-    Bind(upsert_, 2, "int");
-    sqlite3_bind_int(upsert_, 3, value);
-    Run(upsert_, key, std::to_string(value));
+    Queue(key, value);
 }
 
 void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
+    const MemoryPrefStore::Value text{std::string(value)};
+    if (AlreadyStored(key, text)) return;
     cache_.SetString(key, value);
-    Bind(upsert_, 1, key);
-    Bind(upsert_, 2, "text");
-    Bind(upsert_, 4, value);
-    Run(upsert_, key, value);
+    Queue(key, std::string(value));
 }
 
 void SqlitePrefStore::DeleteKey(std::string_view key) {
     cache_.DeleteKey(key);
-    Bind(delete_, 1, key);
-    Run(delete_, key, "");
+    Queue(key, std::nullopt);
 }
 
-void ReportUnusable(const std::filesystem::path& file, std::string_view reason) {
-    LogError("Preference store " + file.string() + " cannot be used (" + std::string(reason) +
-             "); the file is left as it is and the game starts on defaults");
+// A store that could not be made ready for writing at start tries again too, with nothing
+// waiting, so the banner goes as soon as the disk allows.
+void SqlitePrefStore::Poll() {
+    if (!saves_ || (state_ == StoreState::Saving && unsaved_.empty())) return;
+    if (Clock::now() >= nextTry_) TryWrite();
+}
+
+bool SqlitePrefStore::Flush() {
+    if (saves_ && !unsaved_.empty()) TryWrite();
+    return unsaved_.empty();
 }
 
 }  // namespace
 
-std::unique_ptr<PrefStore> OpenSqlitePrefs(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        ReportUnusable(file, "not a regular file");
-        return nullptr;
-    }
-    auto store = std::make_unique<SqlitePrefStore>(file);
-    OpenError error;
-    if (!store->Open(error)) {
-        ReportUnusable(file, error.reason);
-        return nullptr;
-    }
+std::unique_ptr<PrefStore> OpenSqlitePrefs(const std::filesystem::path& file,
+                                           const StoreSettings& settings) {
+    auto store = std::make_unique<SqlitePrefStore>(file, settings);
+    store->Open();
     return store;
 }
 
 // The web build has its own OpenPrefs over the browser's storage; this file is not part of it.
-void OpenPrefs(const std::filesystem::path& dataDir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        ReportUnusable(dataDir / kPrefsFileName, "cannot create the data folder: " + ec.message());
-        SetPrefs(nullptr);
-        return;
-    }
-    SetPrefs(OpenSqlitePrefs(dataDir / kPrefsFileName));
+void OpenPrefs(const std::filesystem::path& dataDir, const StoreSettings& settings) {
+    SetPrefs(nullptr);  // the old store lets go of its lock first
+    SetPrefs(OpenSqlitePrefs(dataDir / kPrefsFileName, settings));
 }
 
 }  // namespace eng

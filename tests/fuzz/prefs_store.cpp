@@ -1,6 +1,6 @@
 // The preference store's reading: any file found as prefs.sqlite3 either opens (and every key
-// the game keeps reads back without failing) or is refused with one error line and left as it
-// was.
+// the game keeps reads back without failing) or is found unreadable with one error line and
+// left as it was.
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     std::unique_ptr<eng::PrefStore> store = eng::OpenSqlitePrefs(file);
-    if (!store) {
+    if (store->State() == eng::StoreState::Unreadable) {
         if (eng::LogErrors().size() != 1 || ReadAll(file) != fuzz::Text(data, size))
             __builtin_trap();
         return 0;

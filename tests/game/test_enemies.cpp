@@ -3,6 +3,7 @@
 // and groups, and the level progress bar.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -512,6 +513,17 @@ TEST_F(EnemyTest, TheFillingKillWinsOnceStoresLevelAndDifficultyAndShowsVictoryA
     EXPECT_EQ(SCR_Gameplay::State, GameState::PLAYING);
     Frames(10);
     EXPECT_EQ(bar->UI_contentBar->fillAmount, 0);
+}
+
+// A level at the int range's end, as a damaged store may give, stays there at the next win.
+TEST_F(EnemyTest, ALevelAtTheEndOfTheIntRangeStaysThereAtTheNextWin) {
+    Write("Datas/Difficults.json", R"({"DIFFICULT": [{"targetEnemies": 1}]})");
+    eng::Prefs().SetInt(SCR_LevelManager::SAVE_LEVEL, INT_MAX);
+    SCR_Modules::InitModules();
+    StartRun();
+    spawner_->progressBar->Pass(1);
+    EXPECT_EQ(SCR_Gameplay::State, GameState::VICTORY);
+    EXPECT_EQ(eng::Prefs().GetInt(SCR_LevelManager::SAVE_LEVEL, 1), INT_MAX);
 }
 
 TEST_F(EnemyTest, TheBarEasesTowardsItsCountWithoutOvershoot) {

@@ -5,6 +5,7 @@
 
 #include "data/difficult_manager.h"
 #include "data/progress.h"
+#include "engine/log/log.h"
 #include "engine/store/store.h"
 #include "tests/game/game_test_support.h"
 
@@ -42,6 +43,19 @@ TEST_F(ProgressTest, CoinsNeverGoBelowZeroNorWrapAround) {
     EXPECT_EQ(inventory.currentCoins, INT_MAX);
     inventory.ChangeCoin(INT_MIN);
     EXPECT_EQ(inventory.currentCoins, 0);
+}
+
+// A debt only a foreign write can leave (or a balance once wrapped past the int range) reads
+// as an empty purse, is named once, and 0 is stored in its place.
+TEST_F(ProgressTest, AStoredDebtReadsAsNoCoinsAndIsPutRight) {
+    eng::Prefs().SetInt("SAVE_COINS", -1294967296);
+    EXPECT_EQ(SCR_Inventory().currentCoins, 0);
+    EXPECT_EQ(eng::Prefs().GetInt("SAVE_COINS", -1), 0);
+    EXPECT_EQ(SCR_Inventory().currentCoins, 0);
+    ASSERT_EQ(eng::LogErrors().size(), 1u);
+    EXPECT_NE(eng::LogErrors()[0].find("\"SAVE_COINS\" holds a coin balance of -1294967296"),
+              std::string::npos)
+        << eng::LogErrors()[0];
 }
 
 TEST_F(ProgressTest, BoughtSkinsAreStoredAfterALeadingComma) {

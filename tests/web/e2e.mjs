@@ -2,11 +2,12 @@
 // wait for the loading bar, drag a finger on the menu to start a run, steer for a while, check
 // through the game's report that the run started and the squad moved, hide the page and check
 // the game stood still, then reload and check that the stored coins and level came back. Also:
-// a browser whose storage refuses writes gets one error line and a game that plays on, a won
-// run's coins are tripled by sitting through a rewarded advertisement, a win buzzes the phone
-// (not with the sound off), Escape and a hidden page pause a run, the page's own autopilot plays, and the canvas fills the page sideways, on a wide
-// screen and after a resize. Prints the download size and the time to the first frame, and saves
-// screenshots.
+// a browser whose storage refuses writes gets one error line and a game that plays on, a second
+// tab of the game plays without overwriting the first one's progress, a won run's coins are
+// tripled by sitting through a rewarded advertisement, a win buzzes the phone (not with the
+// sound off), Escape and a hidden page pause a run, the canvas fills the page sideways, on a
+// wide screen and after a resize, and the page's own autopilot plays. Prints the download size
+// and the time to the first frame, and saves screenshots.
 //
 // Usage: node e2e.mjs URL SHOT_DIR [STEER_SECONDS]
 //   CHROMIUM   the browser to drive (default /usr/bin/chromium); no browser is downloaded
@@ -195,6 +196,65 @@ async function playWithoutStorage(browser) {
   const refusals = r.errors.filter((e) => e.includes('storage refused'));
   check(refusals.length === 1 && r.errors.length === 1, 'a refused store is reported once', r.errors);
   check(r.runs === 1 && r.state !== 'WELCOME', 'and the game plays on', [r.runs, r.state]);
+  await context.close();
+}
+
+// Two tabs of the game in one browser share its storage: the second finds the first writing,
+// says so on screen, and whatever it plays (here a won run's coins) never reaches the storage, so the
+// first tab's progress stays. With Web Locks, and with the heartbeat a page without them uses.
+async function secondTab(browser, withLocks) {
+  const context = await browser.newContext(PHONE);
+  if (!withLocks) {
+    await context.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, 'locks', { configurable: true, get: () => undefined });
+    });
+  }
+  const what = withLocks ? 'Web Locks' : 'the heartbeat';
+  const first = await openPage(context);
+  await first.goto(url, { waitUntil: 'load' });
+  await waitLoaded(first);
+  await sleep(500);
+  const kept = await report(first);
+  check(kept.store.state === 'saving', `the first tab saves (${what})`, kept.store);
+  const stored = async () => first.evaluate((prefix) => localStorage.getItem(prefix + 'SAVE_COINS'), PREFIX);
+  const before = await stored();
+
+  const second = await openPage(context);
+  await second.goto(url + '?stage=victory', { waitUntil: 'load' });
+  await waitLoaded(second);
+  await second.waitForFunction(() => window.duskpatrol.report().store.state === 'otherGame', null,
+    { timeout: 10000, polling: 100 });
+  await second.waitForFunction(() => window.duskpatrol.report().screen === 'Victory', null,
+    { timeout: 20000, polling: 100 });
+  const r = await report(second);
+  check(r.store.warning === "Progress can't be saved: the game is open in another window",
+    `the second tab says so on screen (${what})`, r.store);
+  check(r.errors.length === 1 && r.errors[0].includes('another tab'), 'and in the log, once', r.errors);
+  check(r.coins === kept.coins + 7, 'it plays on: its run\'s coins count in it', [kept.coins, r.coins]);
+  await second.screenshot({ path: join(shotDir, withLocks ? 'web-second-tab.png' : 'web-second-tab-heartbeat.png'), scale: 'css' });
+  check(await stored() === before, 'but never reaches the storage', [before, await stored()]);
+  check((await report(first)).store.state === 'saving', 'and the first tab goes on saving');
+  await context.close();
+}
+
+// Items a foreign script left in the wrong form read as the nearest sound value, each named
+// once: coins written as a quoted text, a level past the int range.
+async function wrongForms(browser) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript((prefix) => {
+    localStorage.setItem(prefix + 'SAVE_COINS', '"500"');
+    localStorage.setItem(prefix + 'savelevel', '3000000000');
+  }, PREFIX);
+  const page = await openPage(context);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  const r = await report(page);
+  check(r.coins === 500 && r.level === 2147483647, 'items of the wrong form read soundly',
+    [r.coins, r.level]);
+  check(r.errors.length === 1 && r.errors[0].includes('"savelevel" holds 3000000000'),
+    'the level past the range is named once', r.errors);
+  check(r.messages.filter((m) => m.includes('"SAVE_COINS"')).length === 1,
+    'the coins written as text are named once', r.messages);
   await context.close();
 }
 
@@ -420,6 +480,9 @@ let failed = false;
 try {
   const phone = await playOnPhone(browser);
   await playWithoutStorage(browser);
+  await secondTab(browser, true);
+  await secondTab(browser, false);
+  await wrongForms(browser);
   await watchAdForTripleCoins(browser);
   await buzzOnVictory(browser, true);
   await buzzOnVictory(browser, false);
