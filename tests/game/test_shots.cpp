@@ -1,8 +1,9 @@
 // Every shot of a whole seeded game, played by the autopilot on the shipped data from a later
 // difficulty row: each bullet leaves from its gun's muzzle along its barrel as the frame that
-// fired it ends. A follower faces its walking direction and its gun may then turn it round to
-// aim behind it; if the survivor's own step came after the gun's, the survivor would turn back
-// (and walk on) after the shot, and the bullet would fly off where the gun no longer points.
+// fired it ends, and the survivor's figure faces the way the survivor does. A follower faces its
+// walking direction and its gun may then turn it round to aim behind it; if the survivor's own step
+// came after the gun's, the survivor would turn back (and walk on) after the shot, and the bullet
+// would fly off where the gun no longer points.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "core/gameplay.h"
 #include "core/pool.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -108,6 +110,14 @@ TEST_F(SeededRunTest, EveryBulletFliesAlongItsGunAsTheFrameOfTheShotEnds) {
             ASSERT_LT(AngleBetween(GroundAngle(bullet->speed), barrel), 0.01f)
                 << "frame " << frame << ": bullet at " << GroundAngle(bullet->speed)
                 << " degrees, barrel at " << barrel;
+            // In a run the figure shows the facing the frame ends with, turned round or not
+            // (after the win the squad stands and celebrates: its figures stay as they were).
+            const eng::GameObject* figure = shot.survivor->Visual();
+            if (figure && SCR_Gameplay::State == GameState::PLAYING) {
+                ASSERT_EQ(figure->GetTransform().LocalScale().x,
+                          shot.survivor->GetTransform().LocalScale().x)
+                    << "frame " << frame;
+            }
             if (shot.survivor == SCR_Player::Instance()) continue;
             ++followerShots;
             // Walking one way and aiming the other: the gun turned its survivor round.
