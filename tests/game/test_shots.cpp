@@ -6,13 +6,16 @@
 // would fly off where the gun no longer points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot.h"
 #include "core/gameplay.h"
 #include "core/pool.h"
+#include "engine/core/handle.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
@@ -88,9 +91,10 @@ TEST_F(SeededRunTest, EveryBulletFliesAlongItsGunAsTheFrameOfTheShotEnds) {
     autopilot::Autopilot pilot(5);
     int shots = 0, followerShots = 0, turnedRound = 0;
     for (int frame = 0; frame < 150 * 60; ++frame) {
-        std::vector<std::pair<const SCR_Gun*, float>> before;
+        // Handles, not pointers: a return to the menu rebuilds the scene within the frame.
+        std::vector<std::pair<eng::Ref<SCR_Gun>, float>> before;
         for (const SCR_Player* p : Survivors())
-            if (const SCR_Gun* gun = p->gun ? p->gun->GetComponent<SCR_Gun>() : nullptr)
+            if (SCR_Gun* gun = p->gun ? p->gun->GetComponent<SCR_Gun>() : nullptr)
                 before.emplace_back(gun, gun->nextFire);
         eng::Input::BeginFrame();
         pilot.Feed(eng::Time::UnscaledNow());
@@ -98,8 +102,9 @@ TEST_F(SeededRunTest, EveryBulletFliesAlongItsGunAsTheFrameOfTheShotEnds) {
 
         std::vector<Shot> fired;
         for (const SCR_Player* p : Survivors())
-            for (const auto& [gun, next] : before)
-                if (p->gun.Get() == gun->GetGameObject() && gun->nextFire != next)
+            for (const auto& [ref, next] : before)
+                if (const SCR_Gun* gun = ref.Get();
+                    gun && p->gun.Get() == gun->GetGameObject() && gun->nextFire != next)
                     fired.push_back({p, gun});
         for (const Shot& shot : fired) {
             ++shots;
