@@ -10,6 +10,7 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawner.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
@@ -17,6 +18,7 @@
 #include "squad/player_sub_spawner.h"
 #include "ui/base_state.h"
 #include "ui/game_menu.h"
+#include "ui/progress_bar.h"
 #include "ui/result_screens.h"
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
@@ -25,7 +27,7 @@ namespace app {
 namespace {
 
 constexpr float kAimedShare = 0.6f;         // of taps and holds, aimed at a pressable widget
-constexpr double kSwitchSlack = 0.1;        // seconds past the result delay that still count
+constexpr double kSwitchSlack = 1e-3;       // game seconds past the switch delay, rounding
 constexpr uint64_t kOverlayLookEvery = 15;  // frames
 
 std::optional<std::string> CheckSquad() {
@@ -44,22 +46,40 @@ std::optional<std::string> CheckEnemies() {
         if (!object->ActiveInHierarchy()) return at + " (" + object->Name() + ") is inactive";
         const auto* enemy = object->GetComponent<SCR_Enemy>();
         if (enemy == nullptr) return at + " (" + object->Name() + ") is not an enemy";
-        // The bomb zombie cannot be hurt and carries no health; only its state tells.
-        if (enemy->state == EnemyState::DIE || (enemy->IsTargetable() && enemy->health <= 0))
-            return at + " (" + object->Name() + ") is dead: health " +
-                   std::to_string(enemy->health) + ", state " +
-                   std::to_string(static_cast<int>(enemy->state));
+        const std::string named = at + " (" + object->Name() + ")";
+        // A death takes the enemy off the list before anything else.
+        if (enemy->state == EnemyState::DIE) return named + " is dead but still listed";
+        // The hit that takes the last hit point kills. A listed enemy stands with none only
+        // when its kind's data gave it none (no section, or a full health of 0 or less): it
+        // has not been hit yet and falls at the first hit.
+        if (enemy->health < 1 && enemy->health != enemy->maxHealth)
+            return named + " is out of hit points: health " + std::to_string(enemy->health) +
+                   " of " + std::to_string(enemy->maxHealth);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> CheckCoins() {
-    if (auto inventory = SCR_Modules::GetModule<SCR_Inventory>())
-        if (inventory->currentCoins < 0)
-            return "coins: the inventory holds " + std::to_string(inventory->currentCoins);
+// The game's own changes to the balance clamp it at 0, so a negative count is only ever one
+// the store already held when the scene was loaded (written by something else), left as it was
+// read until the next change.
+std::optional<std::string> CheckCoins(const InvariantWatch& watch) {
+    const auto inventory = SCR_Modules::GetModule<SCR_Inventory>();
+    if (inventory && inventory->currentCoins < 0 && inventory->currentCoins != watch.coinsAtLoad)
+        return "coins: the inventory holds " + std::to_string(inventory->currentCoins);
     const int stored = eng::Prefs().GetInt(SCR_Inventory::SAVE_KEY, 0);
-    if (stored < 0) return "coins: the store holds " + std::to_string(stored);
+    if (stored < 0 && stored != watch.coinsAtLoad)
+        return "coins: the store holds " + std::to_string(stored);
     return std::nullopt;
+}
+
+// Notes the balance the modules read from the store, once per scene load.
+void NoteLoad(InvariantWatch& watch) {
+    const eng::World* world = eng::World::Current();
+    const int loads = world ? world->SceneLoads() : 0;
+    if (loads == watch.sceneLoads) return;
+    watch.sceneLoads = loads;
+    const auto inventory = SCR_Modules::GetModule<SCR_Inventory>();
+    watch.coinsAtLoad = inventory ? inventory->currentCoins : 0;
 }
 
 std::optional<std::string> CheckScreen(InvariantWatch& watch) {
@@ -92,9 +112,11 @@ std::optional<std::string> CheckScreen(InvariantWatch& watch) {
             if (shown == SCR_UIDirector::VictoryState()) {
                 agrees = true;
             } else if (playShown) {
-                const double now = eng::Time::UnscaledNow();
+                // The filled bar switches to the victory screen after its delay on the game
+                // clock, so a pause or a covered game holds the play screen for longer.
+                const double now = eng::Time::Now();
                 if (watch.victorySince < 0) watch.victorySince = now;
-                agrees = now - watch.victorySince <= director->delayToResult + kSwitchSlack;
+                agrees = now - watch.victorySince <= SCR_ProgressBar::FINISH_DELAY + kSwitchSlack;
             }
             break;
     }
@@ -105,9 +127,10 @@ std::optional<std::string> CheckScreen(InvariantWatch& watch) {
 }  // namespace
 
 std::optional<std::string> CheckInvariants(InvariantWatch& watch) {
+    NoteLoad(watch);
     if (auto broken = CheckSquad()) return broken;
     if (auto broken = CheckEnemies()) return broken;
-    if (auto broken = CheckCoins()) return broken;
+    if (auto broken = CheckCoins(watch)) return broken;
     return CheckScreen(watch);
 }
 

@@ -218,8 +218,19 @@ void SCR_Player::OnDisable() {
     if (eng::GameObject* visual = Visual()) visual->SetActive(false);
 }
 
+void SCR_Player::StepGun() {
+    eng::GameObject* g = gun.Get();
+    if (!g || !g->ActiveInHierarchy()) return;
+    if (SCR_Gun* weapon = g->GetComponent<SCR_Gun>(); weapon && weapon->IsActiveAndEnabled())
+        weapon->AimAndFire();
+}
+
 void SCR_Player::Update() {
-    if (SCR_Gameplay::State != GameState::PLAYING) return;
+    // Outside a run the survivor stands, but its gun still aims and fires (after the win).
+    if (SCR_Gameplay::State != GameState::PLAYING) {
+        StepGun();
+        return;
+    }
     const float dt = eng::Time::DeltaTime();
     eng::Transform& t = GetTransform();
     eng::Vec3 p = t.Position();
@@ -232,6 +243,9 @@ void SCR_Player::Update() {
         scale.x = speedX >= 0 ? 1.0f : -1.0f;
         t.SetLocalScale(scale);
     }
+    // The gun turns after the survivor has faced its way: a swing behind it turns the survivor
+    // round, and the figure placed below shows the facing the frame ends with.
+    StepGun();
     // A body stays where its death slide left it instead of snapping back to its feet.
     if (playerState == AnimationState::DIE) return;
     UpdateTransformOfAnimation();

@@ -83,6 +83,8 @@ class SCR_Player : public eng::Component, public GameFlow::Player {
 
     eng::GameObject* Gun() const override { return gun.Get(); }
     eng::GameObject* Visual() const;
+    // One frame of the survivor's gun, if it is switched on.
+    void StepGun();
 
     void Start();
     void OnEnable();

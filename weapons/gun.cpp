@@ -25,7 +25,7 @@ void SCR_Gun::OnEnable() {
     if (eng::Animator* a = animator.Get()) a->SetTrigger(ANIMATION_FLY_TO_PLAYER);
 }
 
-void SCR_Gun::Update() {
+void SCR_Gun::AimAndFire() {
     if (!isUsing) return;
     const eng::GameObject* carrier = owner.Get();
     const SCR_Player* self = carrier ? carrier->GetComponent<SCR_Player>() : nullptr;

@@ -7,6 +7,12 @@
 // its end; in use it rests at `idleRotation` with no enemy in range, or aims and fires. A gun
 // whose owner is out of play (a stray, a body) does nothing. Guns keep firing after the level
 // is won, as long as they are in use and enemies are listed.
+//
+// The gun has no frame step of its own: the survivor carrying it runs AimAndFire inside its
+// own step, right after it has faced its walking direction. A turn that swings the barrel
+// behind the survivor turns the survivor round, so that turn is the last word on the facing
+// and every bullet leaves along the barrel as the frame shows it, whatever order the survivors
+// and their guns were made or switched on in.
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
@@ -33,7 +39,9 @@ class SCR_Gun : public SCR_Weapon {
     bool CanShoot() const;
     // One shot if the gun is ready and in use.
     void Fire();
+    // One frame of the gun: find the target around the leader, turn towards it (or rest), and
+    // fire when the cadence allows. Run by the survivor carrying it.
+    void AimAndFire();
 
     void OnEnable();
-    void Update();
 };

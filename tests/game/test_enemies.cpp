@@ -391,6 +391,28 @@ TEST_F(EnemyTest, DuckFliesAtFourTimesOnlyInTheNearZoneAndLandsAtSpeedOne) {
     EXPECT_LT(flights, 20);
 }
 
+// Each visit to the near zone draws again, and one visit in five is a flight: the same duck
+// going in and out two thousand times takes off on a share close to 0.2 (the draws are
+// seeded, so the count is the same every run; the band is three standard deviations wide).
+TEST_F(EnemyTest, DuckTakesOffOnAFifthOfItsVisitsToTheNearZone) {
+    StartRun();
+    auto* duck = Place<SCR_Duck>(EnemyType::DUCK, {0, 0, 13});
+    constexpr int kVisits = 2000;
+    int flights = 0;
+    for (int i = 0; i < kVisits; ++i) {
+        duck->GetTransform().SetPosition(LeaderAt() + eng::Vec3(0, 0, 12));
+        Frames(1);
+        ASSERT_TRUE(duck->closeToPlayer) << "visit " << i;
+        flights += duck->extraSpeed == SCR_Duck::FLY_SPEED_MULTIPLIER ? 1 : 0;
+        duck->GetTransform().SetPosition(LeaderAt() + eng::Vec3(0, 0, 13));
+        Frames(1);
+        ASSERT_FALSE(duck->closeToPlayer) << "visit " << i;
+    }
+    const float share = static_cast<float>(flights) / kVisits;
+    EXPECT_GT(share, 0.173f);
+    EXPECT_LT(share, 0.227f);
+}
+
 // ---- the spawner ------------------------------------------------------------------------------
 
 TEST(EnemySpawnerDraw, EachDrawOfTheHundredAndOneGivesTheKindWhoseRunningSumReachesIt) {

@@ -240,8 +240,11 @@ TEST_F(GameplayTest, ForwardAngleIsAroundTheLeadersHeadingInRadians) {
 
 TEST_F(GameplayTest, SpawnPointsLieBeyondAScreenCentredOnTheLeader) {
     SCR_Gameplay* flow = BuildScene(5);  // H = 10, W = 5.625
-    leader_->GetTransform().SetLocalPosition({7, 0, -3});
+    // Away from the camera, and off the ground as a survivor stands there (the depth rule's
+    // height at z = -3): the points are placed around the leader, yet down on the ground.
+    leader_->GetTransform().SetLocalPosition({7, 2.3f, -3});
     const float w = SCR_Gameplay::SCREEN_WIDTH, h = SCR_Gameplay::SCREEN_HEIGHT;
+    ASSERT_NE(w, h) << "the blend between the axes needs a screen that is not square";
 
     const eng::Vec3 right = flow->GetRandomlyPositionAroundPlayer(3, 0);
     EXPECT_EQ(right, eng::Vec3(7 + w / 2 + 3, 0, -3));
@@ -251,6 +254,7 @@ TEST_F(GameplayTest, SpawnPointsLieBeyondAScreenCentredOnTheLeader) {
     EXPECT_EQ(up.y, 0);
     const eng::Vec3 left = flow->GetRandomlyPositionAroundPlayer(1, 3.14159265f);
     EXPECT_NEAR(left.x, 7 - (w / 2 + 1), 1e-5f);
+    EXPECT_EQ(left.y, 0);
     // A margin below -W/2 flips the reach back to positive: still towards angleSpawn.
     const eng::Vec3 flipped = flow->GetRandomlyPositionAroundPlayer(-w / 2 - 2, 0);
     EXPECT_FLOAT_EQ(flipped.x, 7 + 2);
@@ -260,6 +264,7 @@ TEST_F(GameplayTest, SpawnPointsLieBeyondAScreenCentredOnTheLeader) {
     const float reach = (w + (h - w) * 0.5f) * 0.5f;
     EXPECT_NEAR(blend.x, 7 + std::cos(a) * reach, 1e-4f);
     EXPECT_NEAR(blend.z, -3 + std::sin(a) * reach, 1e-4f);
+    EXPECT_EQ(blend.y, 0);
 }
 
 TEST_F(GameplayTest, TransitionsCallInTheirOrder) {

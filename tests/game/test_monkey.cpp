@@ -6,7 +6,10 @@
 #include "core/gameplay.h"
 #include "data/modules.h"
 #include "data/progress.h"
+#include "engine/store/store.h"
+#include "engine/time/time.h"
 #include "tests/game/play_fixture.h"
+#include "ui/progress_bar.h"
 
 namespace {
 
@@ -51,11 +54,10 @@ TEST_F(MonkeyTest, EachOtherBrokenInvariantIsNamed) {
     EXPECT_EQ(Broken(), "screen");
 }
 
-// A won level keeps the play screen for the director's delay, and no longer.
+// A won level keeps the play screen for the filled bar's delay, and no longer.
 TEST_F(MonkeyTest, VictoryMayShowThePlayScreenDuringTheSwitchOnly) {
     StartRun();
     SCR_Gameplay::State = GameState::VICTORY;
-    SCR_UIDirector::Instance()->delayToResult = 1.0f;
     for (int frame = 0; frame < 60; ++frame) {
         EXPECT_EQ(Broken(), "") << "frame " << frame;
         Frames(1);
@@ -66,6 +68,67 @@ TEST_F(MonkeyTest, VictoryMayShowThePlayScreenDuringTheSwitchOnly) {
     SCR_Gameplay::State = GameState::VICTORY;
     ASSERT_EQ(SCR_UIDirector::CurrentScreenName(), "Play");
     EXPECT_EQ(Broken(), "screen");
+}
+
+// The switch waits on the game clock: a game paused (or covered) right after the filling kill
+// stays on the play screen as long as the pause lasts, and that is no broken rule.
+TEST_F(MonkeyTest, APauseAfterTheWinHoldsThePlayScreenWithoutBreakingTheRules) {
+    StartRun();
+    SCR_ProgressBar* bar = SCR_EnemySpawner::Instance()->progressBar.Get();
+    ASSERT_NE(bar, nullptr);
+    bar->Spawn(1);
+    bar->Pass(1);
+    ASSERT_EQ(SCR_Gameplay::State, GameState::VICTORY);
+    eng::Time::SetTimeScale(0);
+    for (int frame = 0; frame < 180; ++frame) {
+        Frames(1);
+        ASSERT_EQ(Broken(), "") << "paused frame " << frame;
+    }
+    EXPECT_EQ(SCR_UIDirector::CurrentScreenName(), "Play");
+    eng::Time::SetTimeScale(1);
+    for (int frame = 0; frame < 70; ++frame) {
+        Frames(1);
+        ASSERT_EQ(Broken(), "") << "frame " << frame;
+    }
+    EXPECT_EQ(SCR_UIDirector::CurrentScreenName(), "Victory");
+}
+
+// Designer data may give a kind no hit points (a full health of 0 or less, or no section): such
+// an enemy is listed and walks until its first hit. Any other listed enemy without hit points
+// is a fault.
+TEST_F(MonkeyTest, AListedEnemyIsOutOfHitPointsOnlyWhenItsDataGaveItNone) {
+    StartRun();
+    const struct {
+        int health, maxHealth;
+        bool holds;
+    } cases[] = {{3, 3, true},  {1, 3, true},   {0, 0, true},  {-3, -3, true},
+                 {0, 3, false}, {-1, 0, false}, {0, -2, false}};
+    for (const auto& c : cases) {
+        auto* enemy = PlaceEnemy({3, 0, 3})->GetComponent<SCR_Enemy>();
+        enemy->maxHealth = c.maxHealth;
+        enemy->health = c.health;
+        EXPECT_EQ(Broken(), c.holds ? "" : "enemies") << c.health << " of " << c.maxHealth;
+        SCR_EnemySpawner::Enemies.clear();
+    }
+}
+
+// The game clamps every change of the balance at 0; a negative count that the store held when
+// the scene was loaded is the store's own, and it stands until the game first changes it.
+TEST_F(MonkeyTest, OnlyANegativeBalanceFoundInTheStoreStandsUntilItIsChanged) {
+    eng::Prefs().SetInt(SCR_Inventory::SAVE_KEY, -40);
+    world_->LoadScene(game::kMainScene);  // the new scene's modules read it
+    Frames(2);
+    auto inventory = SCR_Modules::GetModule<SCR_Inventory>();
+    ASSERT_EQ(inventory->currentCoins, -40);
+    EXPECT_EQ(Broken(), "");
+    inventory->ChangeCoin(5);
+    EXPECT_EQ(inventory->currentCoins, 0);
+    EXPECT_EQ(Broken(), "");
+    eng::Prefs().SetInt(SCR_Inventory::SAVE_KEY, -3);
+    EXPECT_EQ(Broken(), "coins");
+    eng::Prefs().SetInt(SCR_Inventory::SAVE_KEY, 0);
+    inventory->currentCoins = -1;
+    EXPECT_EQ(Broken(), "coins");
 }
 
 }  // namespace

@@ -198,6 +198,34 @@ TEST_F(ResultsTest, AFailedRewardedLoadIsRequestedAgainAfterThirtyGameSecondsOnc
                                         SCR_AdsManager::settings.testDeviceSecond}));
 }
 
+// A failed interstitial is asked for again after 30 seconds of game time, not of the clock on
+// the wall: a pause holds the retry back, however long it lasts. Once one loads, the next
+// no-thanks shows it.
+TEST_F(ResultsTest, AFailedInterstitialIsRequestedAgainAfterThirtyGameSecondsAndThenShows) {
+    StartProcess(0.0f);
+    Seconds(kLatency + 0.1f);
+    ASSERT_TRUE(SCR_AdsManager::failedInterstitial);
+    const eng::ads::Ad* failed = SCR_AdsManager::interstitial.get();
+    eng::Time::SetTimeScale(0);
+    Seconds(40);
+    eng::Time::SetTimeScale(1);
+    Seconds(29.5f);  // 29.6 s of game time since the failure, 69.6 s on the wall
+    EXPECT_EQ(SCR_AdsManager::interstitial.get(), failed);
+    ads_->SetFillRate(1);
+    Seconds(1);
+    EXPECT_NE(SCR_AdsManager::interstitial.get(), failed) << "asked again";
+    EXPECT_FALSE(SCR_AdsManager::failedInterstitial);
+    const eng::ads::Ad* retried = SCR_AdsManager::interstitial.get();
+    Seconds(kLatency + 31);
+    EXPECT_EQ(SCR_AdsManager::interstitial.get(), retried) << "one request per failure";
+
+    StartRun();
+    Lose();
+    Seconds(2.5f);
+    ASSERT_TRUE(Tap("NoThanks"));
+    EXPECT_TRUE(ads_->Showing());
+}
+
 TEST_F(ResultsTest, NoAdsNeverRequestsAnInterstitialAndNoThanksGoesHome) {
     eng::Prefs().SetInt(SCR_AdsManager::NO_ADS, 1);
     StartProcess(0.0f);

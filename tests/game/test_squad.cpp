@@ -136,10 +136,18 @@ TEST_F(SquadTest, DeathsHandTheLeadOnAndTheLastOneIsTheGameOver) {
     EXPECT_TRUE(first->isInvisible);
     EXPECT_EQ(InUse(game::SurvivorBurstTemplate()).size(), 1u);  // the burst, from the pool
 
-    // Walking over the body recruits nobody.
-    first->GetTransform().SetPosition(second->GetTransform().Position());
-    Frames(2);
+    // Walking over the body recruits nobody. It fell beside the others, so the squad first
+    // leaves it behind and then walks back across it: a fresh touch, not one still going on.
+    const eng::Vec3 body = first->GetTransform().Position();
+    Steer({-1, 0});
+    Frames(30);  // 5 units away
+    ASSERT_GT(body.x - second->GetTransform().Position().x, 4);
+    Steer({1, 0});
+    Frames(60);  // and 5 units beyond it
+    Steer({0, 0});
+    ASSERT_GT(second->GetTransform().Position().x - body.x, 4);
     EXPECT_EQ(squad_->players.size(), 2u);
+    EXPECT_EQ(squad_->died, std::vector<SCR_Player*>{first});
 
     second->Die(nullptr);
     EXPECT_EQ(Leader(), third);

@@ -155,11 +155,22 @@ TEST_F(SquadVisualsTest, FootprintFadesLinearlyAndGoesBackToThePoolAtThreeSecond
     eng::GameObject* o = world_->CreateObject("footprint");
     auto* print = o->AddComponent<SCR_Footprint>();
     auto* sprite = o->CreateChild("Print")->AddComponent<eng::SpriteRenderer>();
-    for (int i = 0; i < 90; ++i)
+    // Opaque to clear in a straight line: three quarters, half and a quarter left.
+    int frame = 0;
+    for (const auto& [until, alpha] : {std::pair{45, 0.75f}, {90, 0.5f}, {135, 0.25f}}) {
+        for (; frame < until; ++frame)
+            world_->Frame(kDt);
+        EXPECT_NEAR(sprite->color.a, alpha, 1e-3) << "frame " << frame;
+    }
+    // On the ground, nearly clear, up to its last frame short of three seconds, and gone at
+    // the frame whose age reaches them (181 frames, as the sum of 180 falls a hair short).
+    for (; frame < 179; ++frame) {
         world_->Frame(kDt);
-    EXPECT_NEAR(sprite->color.a, 0.5f, 1e-3);
-    while (o->ActiveSelf() && print->time < 3.1f)
-        world_->Frame(kDt);
+        ASSERT_TRUE(o->ActiveSelf()) << "frame " << frame;
+    }
+    EXPECT_NEAR(sprite->color.a, 1.0f / 180, 1e-3);
+    world_->Frame(kDt);
+    world_->Frame(kDt);
     EXPECT_FALSE(o->ActiveSelf());
     // Reset for its next use: opaque and new.
     EXPECT_EQ(sprite->color.a, 1);

@@ -7,9 +7,10 @@ set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# Seeds whose runs show every step of the loop early (by 300 virtual seconds); most
-# seeds need 300 to 500.
-seeds=(5 18)
+# Seeds whose runs show every step of the loop within the 360 virtual seconds; most seeds
+# need 300 to 500. A change to what runs in which order within a frame replays every seed
+# differently, so the pair is picked again then (about one seed in three qualifies).
+seeds=(12 18)
 for seed in "${seeds[@]}"; do
     # A moment on the menu creates the store; then it is moved on to level 33.
     "$bin" --headless --seconds 0.1 --data-dir "$tmp/$seed" 2>/dev/null
