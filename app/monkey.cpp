@@ -59,27 +59,15 @@ std::optional<std::string> CheckEnemies() {
     return std::nullopt;
 }
 
-// The game's own changes to the balance clamp it at 0, so a negative count is only ever one
-// the store already held when the scene was loaded (written by something else), left as it was
-// read until the next change.
-std::optional<std::string> CheckCoins(const InvariantWatch& watch) {
-    const auto inventory = SCR_Modules::GetModule<SCR_Inventory>();
-    if (inventory && inventory->currentCoins < 0 && inventory->currentCoins != watch.coinsAtLoad)
-        return "coins: the inventory holds " + std::to_string(inventory->currentCoins);
+// The game clamps every change of the balance at 0 and reads a negative count found in the
+// store as 0, so neither the held nor the stored balance is ever negative.
+std::optional<std::string> CheckCoins() {
+    if (auto inventory = SCR_Modules::GetModule<SCR_Inventory>())
+        if (inventory->currentCoins < 0)
+            return "coins: the inventory holds " + std::to_string(inventory->currentCoins);
     const int stored = eng::Prefs().GetInt(SCR_Inventory::SAVE_KEY, 0);
-    if (stored < 0 && stored != watch.coinsAtLoad)
-        return "coins: the store holds " + std::to_string(stored);
+    if (stored < 0) return "coins: the store holds " + std::to_string(stored);
     return std::nullopt;
-}
-
-// Notes the balance the modules read from the store, once per scene load.
-void NoteLoad(InvariantWatch& watch) {
-    const eng::World* world = eng::World::Current();
-    const int loads = world ? world->SceneLoads() : 0;
-    if (loads == watch.sceneLoads) return;
-    watch.sceneLoads = loads;
-    const auto inventory = SCR_Modules::GetModule<SCR_Inventory>();
-    watch.coinsAtLoad = inventory ? inventory->currentCoins : 0;
 }
 
 std::optional<std::string> CheckScreen(InvariantWatch& watch) {
@@ -127,10 +115,9 @@ std::optional<std::string> CheckScreen(InvariantWatch& watch) {
 }  // namespace
 
 std::optional<std::string> CheckInvariants(InvariantWatch& watch) {
-    NoteLoad(watch);
     if (auto broken = CheckSquad()) return broken;
     if (auto broken = CheckEnemies()) return broken;
-    if (auto broken = CheckCoins(watch)) return broken;
+    if (auto broken = CheckCoins()) return broken;
     return CheckScreen(watch);
 }
 

@@ -18,16 +18,13 @@ namespace app {
 struct InvariantWatch {
     int framesWithoutScreen = 0;
     double victorySince = -1;  // game clock when VICTORY was first seen with the play screen
-    int sceneLoads = -1;       // the scene load the next two belong to
-    int coinsAtLoad = 0;       // the balance the scene's modules read from the store
 };
 
 // The first broken invariant after a frame, as "name: detail", or nothing when all hold:
 // - squad: the squad list is never empty;
 // - enemies: every enemy in the live list is active and not dead, and out of hit points only
 //   when its kind's data gave it none (it has not been hit yet: the first hit kills it);
-// - coins: the player's coins (held and stored) are never negative, unless the store already
-//   held a negative count when the scene was loaded and nothing has changed it since;
+// - coins: the player's coins (held and stored) are never negative;
 // - screen: the game state and the shown screen agree: WELCOME shows the menu, PLAYING the
 //   play screen, DEFEAT the game-over screen, VICTORY the victory screen or, for the filled
 //   bar's delay on the game clock, still the play screen; right after a scene reload no

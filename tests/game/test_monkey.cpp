@@ -112,17 +112,14 @@ TEST_F(MonkeyTest, AListedEnemyIsOutOfHitPointsOnlyWhenItsDataGaveItNone) {
     }
 }
 
-// The game clamps every change of the balance at 0; a negative count that the store held when
-// the scene was loaded is the store's own, and it stands until the game first changes it.
-TEST_F(MonkeyTest, OnlyANegativeBalanceFoundInTheStoreStandsUntilItIsChanged) {
+// A negative count written into the store by something else reads as 0 at the next load, so
+// the balance never stands below 0; one held or stored below 0 is a fault.
+TEST_F(MonkeyTest, TheBalanceIsNeverNegative) {
     eng::Prefs().SetInt(SCR_Inventory::SAVE_KEY, -40);
     world_->LoadScene(game::kMainScene);  // the new scene's modules read it
     Frames(2);
     auto inventory = SCR_Modules::GetModule<SCR_Inventory>();
-    ASSERT_EQ(inventory->currentCoins, -40);
-    EXPECT_EQ(Broken(), "");
-    inventory->ChangeCoin(5);
-    EXPECT_EQ(inventory->currentCoins, 0);
+    ASSERT_EQ(inventory->currentCoins, 0);
     EXPECT_EQ(Broken(), "");
     eng::Prefs().SetInt(SCR_Inventory::SAVE_KEY, -3);
     EXPECT_EQ(Broken(), "coins");
