@@ -151,10 +151,10 @@ std::shared_ptr<const eng::AnimatorController> MenuLeave() {
     return controller;
 }
 
-SCR_GameSetting* BuildSettings(GameObject* menuObject) {
-    auto* setting = AddScreen<SCR_GameSetting>(menuObject, "Setting");
-    GameObject* panel = Panel(setting->GetGameObject(), "Settings");
-    GameObject* sound = Rect(panel, "SoundToggle", kCentre, {0, 80}, {220, 220});
+// The sound switch of the settings and pause panels: a round button with the speaker while
+// the sound is on and the crossed speaker, its own off look, while it is off.
+eng::ui::Toggle* SoundToggle(GameObject* panel, const char* name, Vec2 position) {
+    GameObject* sound = Rect(panel, name, kCentre, position, {220, 220});
     AddImage(sound, "Sprites/UI/Buttons/Button_Round");
     auto* off =
         AddImage(Rect(sound, "Off", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_Off");
@@ -166,6 +166,13 @@ SCR_GameSetting* BuildSettings(GameObject* menuObject) {
     toggle->checkmark = on;
     toggle->offGraphic = off;
     toggle->SetIsOn(true);
+    return toggle;
+}
+
+SCR_GameSetting* BuildSettings(GameObject* menuObject) {
+    auto* setting = AddScreen<SCR_GameSetting>(menuObject, "Setting");
+    GameObject* panel = Panel(setting->GetGameObject(), "Settings");
+    auto* toggle = SoundToggle(panel, "SoundToggle", {0, 80});
     toggle->onValueChanged.push_back([setting](bool) { setting->SetSound(); });
     setting->soundToggle = toggle;
     TextButton(panel, "BtnClose", kBottom, {0, 70}, "Sprites/UI/Buttons/Button_Blue", "Close",
@@ -374,21 +381,9 @@ void BuildPause(GameObject* canvas, SCR_UIPlay* play) {
                    "Resume", [pause] { pause->Resume(); });
     resume->GetComponent<eng::ui::RectTransform>()->sizeDelta = kPauseButtonSize;
     // The same switch as the settings panel's: the crossed speaker shows only while off.
-    GameObject* sound = Rect(panel, "PauseSoundToggle", kCentre, {0, -30}, {220, 220});
-    AddImage(sound, "Sprites/UI/Buttons/Button_Round");
-    auto* off =
-        AddImage(Rect(sound, "Off", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_Off");
-    off->raycastTarget = false;
-    auto* on =
-        AddImage(Rect(sound, "On", kCentre, {0, 0}, {140, 140}), "Sprites/UI/Icons/Sound_On");
-    on->raycastTarget = false;
-    auto* toggle = sound->AddComponent<eng::ui::Toggle>();
-    toggle->checkmark = on;
-    toggle->SetIsOn(true);
-    off->SetEnabled(false);
+    auto* toggle = SoundToggle(panel, "PauseSoundToggle", {0, -30});
     toggle->onValueChanged.push_back([pause](bool) { pause->SetSound(); });
     pause->soundToggle = toggle;
-    pause->soundOffImage = off;
     GameObject* menu =
         TextButton(panel, "BtnMenu", kBottom, {0, 70}, "Sprites/UI/Buttons/Button_Blue", "Menu",
                    [pause] { pause->Menu(); });

@@ -31,10 +31,7 @@ void SCR_GamePause::Menu() {
 }
 
 void SCR_GamePause::SetSound() {
-    if (const eng::ui::Toggle* toggle = soundToggle.Get()) {
-        SCR_SoundManager::OnOff(toggle->IsOn());
-        ShowSoundState();
-    }
+    if (const eng::ui::Toggle* toggle = soundToggle.Get()) SCR_SoundManager::OnOff(toggle->IsOn());
 }
 
 void SCR_GamePause::ShowSoundState() {
@@ -42,5 +39,4 @@ void SCR_GamePause::ShowSoundState() {
     if (!toggle) return;
     if (toggle->IsOn() != SCR_SoundManager::IsEnable())
         toggle->SetIsOn(SCR_SoundManager::IsEnable());
-    if (eng::ui::Image* off = soundOffImage.Get()) off->SetEnabled(!toggle->IsOn());
 }

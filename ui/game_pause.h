@@ -17,7 +17,6 @@ class SCR_GamePause : public SCR_BaseState {
   public:
     eng::Ref<SCR_UIPlay> play;
     eng::Ref<eng::ui::Toggle> soundToggle;
-    eng::Ref<eng::ui::Image> soundOffImage;  // the crossed speaker, shown only while off
 
     void LateUpdate();
 

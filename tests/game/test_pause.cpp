@@ -311,11 +311,11 @@ TEST_F(PauseTest, ThePanelsSoundSwitchIsTheSettingsSwitch) {
     StartRun();
     Escape();
     ASSERT_TRUE(Panel().soundToggle->IsOn());
-    EXPECT_FALSE(Panel().soundOffImage->Enabled()) << "no cross while the sound is on";
+    EXPECT_FALSE(Panel().soundToggle->offGraphic->Enabled()) << "no cross while the sound is on";
     ASSERT_TRUE(Tap("PauseSoundToggle"));
     EXPECT_FALSE(SCR_SoundManager::IsEnable());
     EXPECT_EQ(eng::Prefs().GetInt(SCR_SoundManager::SAVE_KEY, 1), 0);
-    EXPECT_TRUE(Panel().soundOffImage->Enabled());
+    EXPECT_TRUE(Panel().soundToggle->offGraphic->Enabled());
     EXPECT_FALSE(Panel().soundToggle->checkmark->Enabled());
     EXPECT_TRUE(Paused()) << "switching sound does not resume";
 
@@ -330,7 +330,7 @@ TEST_F(PauseTest, ThePanelsSoundSwitchIsTheSettingsSwitch) {
     StartRun();
     Escape();
     EXPECT_TRUE(Panel().soundToggle->IsOn());
-    EXPECT_FALSE(Panel().soundOffImage->Enabled());
+    EXPECT_FALSE(Panel().soundToggle->offGraphic->Enabled());
 }
 
 }  // namespace
