@@ -179,6 +179,16 @@ const std::map<std::string, OptionRule>& Rules() {
           },
           "S: add memory, live objects and play counters to the report every S virtual seconds "
           "and after every return to the menu (headless)"}},
+        {"--pilot",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.bothPilots = v == "both";
+              const std::optional<autopilot::Pilot> pilot = autopilot::PilotByName(v);
+              if (pilot) o.pilot = *pilot;
+              return pilot || o.bothPilots;
+          },
+          "NAME: who plays with --autopilot and --balance: expert (the default) or novice, a new "
+          "player's hand; --balance also takes both, to play every row with each"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},
@@ -216,6 +226,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             *error = "bad value '" + value + "' for " + name;
             return std::nullopt;
         }
+    }
+    // One game has one pilot; only the balance report can play a row with each.
+    if (options.bothPilots && options.balanceLevels == 0) {
+        *error = "--pilot both needs --balance";
+        return std::nullopt;
     }
     return options;
 }
