@@ -179,9 +179,11 @@ void DrawAxes(Canvas& canvas, Lettering& letters, const PanelFrame& f,
     if (std::fmod(f.yTop, 2.0) == 0) label(f.yTop / 2, (f.top + f.bottom) / 2);
     label(0, f.bottom);
     letters.Draw(canvas, f.left, f.top - kMarginTop / 2, title, kTitleSize, kInk);
-    const size_t labelEvery = std::max<size_t>(1, (levels.size() + 17) / 18);
-    for (size_t i = 0; i < levels.size(); ++i) {
-        if (i % labelEvery != 0 && i + 1 != levels.size()) continue;
+    // About eighteen levels named, always the last, and none so near the last that they touch.
+    const size_t n = levels.size();
+    const size_t labelEvery = std::max<size_t>(1, (n + 17) / 18);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 1 != n && (i % labelEvery != 0 || n - 1 - i < labelEvery)) continue;
         const double x = f.X(i);
         const std::string level = std::to_string(levels[i].level);
         canvas.Line(x, f.bottom, x, f.bottom + 5, 2, kAxis);
