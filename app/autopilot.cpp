@@ -54,12 +54,26 @@ ThreatKind KindOf(const SCR_Enemy& enemy) {
     return ThreatKind::Zombie;
 }
 
-void AddThreats(Field& field) {
+// The live enemy of a listed object, or none when it is gone, switched off or dying.
+const SCR_Enemy* LiveEnemy(const eng::Ref<eng::GameObject>& ref) {
+    const eng::GameObject* object = ref.Get();
+    if (!object || !object->ActiveInHierarchy()) return nullptr;
+    const auto* enemy = object->GetComponent<SCR_Enemy>();
+    return enemy && enemy->state != EnemyState::DIE ? enemy : nullptr;
+}
+
+// One number per scene object, unique while it lives: its handle's slot and generation.
+uint64_t IdOf(const eng::GameObject& object) {
+    return (static_cast<uint64_t>(object.HandleIndex()) << 32) | object.HandleGeneration();
+}
+
+// The field's enemies; with `ids`, each one's object id at the same place.
+void AddThreats(Field& field, std::vector<uint64_t>* ids = nullptr) {
     for (const auto& ref : SCR_EnemySpawner::Enemies) {
+        const SCR_Enemy* enemy = LiveEnemy(ref);
+        if (!enemy) continue;
         const eng::GameObject* object = ref.Get();
-        if (!object || !object->ActiveInHierarchy()) continue;
-        const auto* enemy = object->GetComponent<SCR_Enemy>();
-        if (!enemy || enemy->state == EnemyState::DIE) continue;
+        if (ids) ids->push_back(IdOf(*object));
         Threat threat;
         threat.position = Ground(*object);
         threat.kind = KindOf(*enemy);
@@ -83,8 +97,8 @@ void AddCoins(Field& field) {
     }
 }
 
-// What a player sees of the field right now.
-Field ReadField() {
+// What a player sees of the field right now; with `ids`, the enemies' object ids.
+Field ReadField(std::vector<uint64_t>* ids = nullptr) {
     Field field;
     const SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance();
     if (!squad) return field;
@@ -95,7 +109,7 @@ Field ReadField() {
         if (stray && stray->GetGameObject()->ActiveInHierarchy())
             field.strays.push_back(Ground(*stray->GetGameObject()));
     field.heading = squad->playerDirection;
-    AddThreats(field);
+    AddThreats(field, ids);
     AddCoins(field);
     return field;
 }
@@ -109,13 +123,15 @@ bool ButtonReady(const eng::Ref<eng::ui::Button>& ref) {
 }  // namespace
 
 // Salted: the autopilot's choices stay apart from the game's own draws on the same seed.
-Autopilot::Autopilot(uint64_t seed) : rng_(seed ^ 0xa07091107ULL) {}
+Autopilot::Autopilot(uint64_t seed, Pilot pilot)
+    : rng_(seed ^ 0xa07091107ULL), pilot_(pilot), handicapRng_(seed ^ 0x6e0f1ce5ULL) {}
 
 float Autopilot::Draw() {
     return static_cast<float>(rng_.Next() >> 8) / 16777216.0f;
 }
 
 void Autopilot::Feed(double now) {
+    if (pilot_ == Pilot::Novice) WatchThreats(now);
     if (steps_.empty()) Decide(now);
     if (steps_.empty()) return;
     const Step step = steps_.front();
@@ -165,8 +181,33 @@ void Autopilot::OnMenu(double now) {
     Swipe({std::cos(angle), std::sin(angle)}, now);
 }
 
+void Autopilot::WatchThreats(double now) {
+    std::vector<uint64_t> ids;
+    for (const auto& ref : SCR_EnemySpawner::Enemies)
+        if (LiveEnemy(ref)) ids.push_back(IdOf(*ref.Get()));
+    threats_.Watch(std::move(ids), now);
+}
+
+Field Autopilot::SeeField(double now) const {
+    if (pilot_ == Pilot::Expert) return ReadField();
+    std::vector<uint64_t> ids;
+    Field field = ReadField(&ids);
+    size_t kept = 0;
+    for (size_t i = 0; i < field.threats.size(); ++i)
+        if (threats_.Noticed(ids[i], now, handicaps_.noticeDelay))
+            field.threats[kept++] = field.threats[i];
+    field.threats.resize(kept);
+    Overlook(field, handicaps_);
+    return field;
+}
+
 void Autopilot::OnPlay(double now) {
-    const Field field = ReadField();
+    if (pilot_ == Pilot::Novice) {
+        // A new player looks up from the finger only every so often.
+        if (now < nextLook_) return;
+        nextLook_ = now + handicaps_.redrawEvery;
+    }
+    const Field field = SeeField(now);
     if (field.squad.empty()) return;
     const eng::Vec2 best = ChooseHeading(field);
     const bool standing = glm::dot(field.heading, field.heading) < 0.5f;
@@ -174,7 +215,7 @@ void Autopilot::OnPlay(double now) {
         if (glm::dot(best, field.heading) > kMinTurnCos) return;
         if (ScoreHeading(field, best) - ScoreHeading(field, field.heading) < kMinGain) return;
     }
-    Swipe(best, now);
+    Swipe(pilot_ == Pilot::Novice ? TurnedBy(best, AimError(handicapRng_, handicaps_)) : best, now);
     ++swipes_;
 }
 

@@ -13,12 +13,18 @@
 //
 // Its draws come from a private generator seeded from --seed, so the game's own random sequence
 // is untouched and a seeded run replays exactly.
+//
+// The novice pilot (pilot.h) plays the same way with a new player's hand: in play it looks at
+// the field only every so often, does not see an enemy that has just come, leaves coins and
+// out-of-the-way strays alone, and misaims its drags. Menus and result screens are the same.
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/pilot.h"
 #include "engine/core/math.h"
 #include "engine/random/random.h"
 
@@ -26,7 +32,7 @@ namespace autopilot {
 
 class Autopilot {
   public:
-    explicit Autopilot(uint64_t seed);
+    explicit Autopilot(uint64_t seed, Pilot pilot = Pilot::Expert);
 
     // One frame's worth of finger; `now` is the unscaled engine clock in seconds.
     void Feed(double now);
@@ -45,6 +51,10 @@ class Autopilot {
     };
 
     void Decide(double now);
+    // The novice keeps track of when each enemy came onto the field, frame by frame.
+    void WatchThreats(double now);
+    // The field as this pilot sees it.
+    Field SeeField(double now) const;
     void OnMenu(double now);
     void OnPlay(double now);
     void OnGameOver(double now);
@@ -66,6 +76,15 @@ class Autopilot {
     std::optional<bool> wantReward_;  // the seeded choice for this result screen
     int swipes_ = 0;
     bool declineContinues_ = false;
+
+    Pilot pilot_;
+    Handicaps handicaps_;
+    // The novice's misaims come from a generator of their own: the game's shared source is never
+    // touched, so the field plays out from the same draws, and the gestures' own draws above
+    // stay apart from the handicaps.
+    eng::Random::Generator handicapRng_;
+    ThreatMemory threats_;
+    double nextLook_ = 0;  // the novice's next look at the field in play
 };
 
 }  // namespace autopilot

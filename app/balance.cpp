@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,14 @@ struct Job {
     int level = 0;
     uint64_t seed = 0;
     fs::path dir;
+    autopilot::Pilot pilot = autopilot::Pilot::Expert;
 };
+
+// The pilots the report plays, in the order their tables come.
+std::vector<autopilot::Pilot> Pilots(const Options& options) {
+    if (options.bothPilots) return {autopilot::Pilot::Expert, autopilot::Pilot::Novice};
+    return {options.pilot};
+}
 
 fs::path ResourceRoot(const Options& options) {
     return options.resources.empty() ? fs::path(DUSK_DEFAULT_RESOURCES)
@@ -69,7 +77,8 @@ pid_t Launch(const std::string& program, const Options& options, const Job& job)
                                      "--seed",      std::to_string(job.seed),
                                      "--seconds",   std::to_string(kRunCap),
                                      "--data-dir",  job.dir.string(),
-                                     "--report",    (job.dir / "report.json").string()};
+                                     "--report",    (job.dir / "report.json").string(),
+                                     "--pilot",     autopilot::PilotName(job.pilot)};
     if (!options.resources.empty()) {
         args.push_back("--resources");
         args.push_back(options.resources);
@@ -121,7 +130,9 @@ bool RunAll(const std::string& program, const Options& options, const std::vecto
     return ok;
 }
 
-std::vector<BalanceRow> Collect(const Options& options, const std::vector<Job>& all) {
+// The rows of one pilot's runs.
+std::vector<BalanceRow> Collect(const Options& options, const std::vector<Job>& all,
+                                autopilot::Pilot pilot) {
     const std::vector<int> targets = KillTargets(options);
     std::vector<BalanceRow> rows(static_cast<size_t>(options.balanceLevels));
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -131,6 +142,7 @@ std::vector<BalanceRow> Collect(const Options& options, const std::vector<Job>& 
         rows[i].pastTable = i >= targets.size();
     }
     for (const Job& job : all) {
+        if (job.pilot != pilot) continue;
         std::ifstream in(job.dir / "report.json");
         const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
         if (report.is_discarded()) continue;
@@ -158,20 +170,47 @@ fs::path TablePath(const Options& options) {
     return dir / "balance.md";
 }
 
-// What the table shows and how it was made, above it, with the plot.
+// Who plays, in the report's words.
+std::string PilotText(autopilot::Pilot pilot) {
+    if (pilot == autopilot::Pilot::Expert) return "the expert autopilot";
+    return "the novice autopilot, a new player's hand (it " +
+           autopilot::DescribeHandicaps(autopilot::Handicaps{}) + ")";
+}
+
+// What the tables show and how they were made, above them, with the plot.
 std::string Heading(const Options& options, const std::string& plotName) {
+    const std::vector<autopilot::Pilot> pilots = Pilots(options);
+    std::string command = "duskpatrol --balance " + std::to_string(options.balanceLevels) + " " +
+                          std::to_string(options.balanceRuns);
+    if (options.bothPilots)
+        command += " --pilot both";
+    else if (options.pilot != autopilot::Pilot::Expert)
+        command += std::string(" --pilot ") + autopilot::PilotName(options.pilot);
+    std::string who = PilotText(pilots.front());
+    if (pilots.size() > 1) who += ", and then " + PilotText(pilots.back()) + ",";
     char text[640];
     std::snprintf(text, sizeof text,
-                  "# Balance report\n\n"
-                  "`duskpatrol --balance %d %d`: the autopilot plays each difficulty row %d "
-                  "times, every run from a fresh store on that level and row, to its first "
-                  "victory or defeat (no continue; undecided after %.0f virtual seconds). Every "
-                  "row replays the same seeds. Run length is in virtual seconds from the start; "
-                  "coins are those held after the run.\n\n![Win rate, run length and coins per "
-                  "run by level](%s)\n\n",
-                  options.balanceLevels, options.balanceRuns, options.balanceRuns, kRunCap,
-                  plotName.c_str());
-    return text;
+                  " plays each difficulty row %d times, every run from a fresh store on that "
+                  "level and row, to its first victory or defeat (no continue; undecided after "
+                  "%.0f virtual seconds). Every row replays the same seeds. Run length is in "
+                  "virtual seconds from the start; coins are those held after the run.\n\n",
+                  options.balanceRuns, kRunCap);
+    return "# Balance report\n\n`" + command + "`: " + who + text +
+           "![Win rate, run length and coins per run by level](" + plotName + ")\n\n";
+}
+
+// A table per pilot; under a heading of its own when there are two.
+std::string Tables(const std::vector<BalanceSeries>& all) {
+    std::string out;
+    for (const BalanceSeries& series : all) {
+        if (all.size() > 1) {
+            std::string name = autopilot::PilotName(series.pilot);
+            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+            out += (out.empty() ? "## " : "\n## ") + name + "\n\n";
+        }
+        out += BalanceTable(series.rows);
+    }
+    return out;
 }
 
 }  // namespace
@@ -206,23 +245,27 @@ int RunBalance(const Options& options, const std::string& program) {
     }
     const fs::path scratch = pattern;
     std::vector<Job> jobs;
-    for (int level = 1; level <= options.balanceLevels; ++level)
-        for (int run = 0; run < options.balanceRuns; ++run) {
-            // Every row replays the same seeds, so the differences between rows come from the
-            // table rather than from the draws.
-            const uint64_t seed = static_cast<uint64_t>(run) + 1u + options.seed.value_or(0);
-            char name[32];
-            std::snprintf(name, sizeof name, "L%d-%d", level, run);
-            jobs.push_back({level, seed, scratch / name});
-        }
+    for (const autopilot::Pilot pilot : Pilots(options))
+        for (int level = 1; level <= options.balanceLevels; ++level)
+            for (int run = 0; run < options.balanceRuns; ++run) {
+                // Every row replays the same seeds, so the differences between rows come from
+                // the table rather than from the draws; both pilots play them too.
+                const uint64_t seed = static_cast<uint64_t>(run) + 1u + options.seed.value_or(0);
+                char name[48];
+                std::snprintf(name, sizeof name, "%s-L%d-%d", autopilot::PilotName(pilot), level,
+                              run);
+                jobs.push_back({level, seed, scratch / name, pilot});
+            }
     const bool ok = RunAll(program, options, jobs);
-    const std::vector<BalanceRow> rows = Collect(options, jobs);
+    std::vector<BalanceSeries> series;
+    for (const autopilot::Pilot pilot : Pilots(options))
+        series.push_back({pilot, Collect(options, jobs, pilot)});
     if (ok) fs::remove_all(scratch, ec);
 
     const fs::path tablePath = TablePath(options);
     fs::path plotPath = tablePath;
     plotPath.replace_extension(".png");
-    const std::string table = Heading(options, plotPath.filename().string()) + BalanceTable(rows);
+    const std::string table = Heading(options, plotPath.filename().string()) + Tables(series);
     std::fputs(table.c_str(), stdout);
     if (tablePath.has_parent_path()) fs::create_directories(tablePath.parent_path(), ec);
     std::ofstream out(tablePath);
@@ -232,7 +275,8 @@ int RunBalance(const Options& options, const std::string& program) {
         eng::LogError("balance: cannot write " + tablePath.string());
         return 1;
     }
-    if (!WriteBalancePlot(plotPath.string(), rows)) return 1;
+    const fs::path font = ResourceRoot(options) / "Fonts/DejaVuSans-Bold.ttf";
+    if (!WriteBalancePlot(plotPath.string(), series, font.string())) return 1;
     return ok ? 0 : 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The balance report (--balance LEVELS RUNS): the autopilot plays every difficulty row up to
 // LEVELS, RUNS times each from a fresh store, and the results go to a Markdown table and a plot
-// that designers tune "Datas/Difficults" by.
+// that designers tune "Datas/Difficults" by. The pilot is the expert, the novice (pilot.h), or
+// both one after the other, each with its own table and its own curves in the one plot.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct BalanceRow {
     double coins = 0;       // mean coins held after the run (the store starts empty)
     double kills = 0;       // mean kills
     double WinRate() const { return runs > 0 ? static_cast<double>(wins) / runs : 0; }
+};
+
+// One pilot's rows.
+struct BalanceSeries {
+    autopilot::Pilot pilot = autopilot::Pilot::Expert;
+    std::vector<BalanceRow> rows;
 };
 
 // Plays the runs as child processes of `program` (this executable), several at once, and writes

@@ -112,7 +112,8 @@ int RunDesktop(const Options& options) {
         std::optional<autopilot::Autopilot> pilot;
         if (options.autopilot)
             pilot.emplace(
-                options.seed.value_or(static_cast<uint64_t>(wallStart.time_since_epoch().count())));
+                options.seed.value_or(static_cast<uint64_t>(wallStart.time_since_epoch().count())),
+                options.pilot);
 
         const bool capture = !options.screenshot.empty();
         const double seconds =

@@ -73,7 +73,7 @@ int RunHeadless(const Options& options) {
     const double seconds = options.seconds > 0 ? options.seconds : kDefaultSeconds;
     const auto frames = static_cast<uint64_t>(seconds * 60.0 + 0.5);
     std::optional<autopilot::Autopilot> pilot;
-    if (options.autopilot) pilot.emplace(options.seed.value_or(1));
+    if (options.autopilot) pilot.emplace(options.seed.value_or(1), options.pilot);
     if (pilot && options.singleRun) pilot->DeclineContinues();
     std::optional<Monkey> monkey;
     const uint64_t seed = options.seed.value_or(1);
@@ -120,6 +120,7 @@ int RunHeadless(const Options& options) {
     const double wall = wallSoFar();
     nlohmann::json extra = nlohmann::json::object();
     extra["runSeconds"] = runStart ? eng::Time::UnscaledNow() - *runStart : 0.0;
+    if (pilot) extra["pilot"] = autopilot::PilotName(options.pilot);
     if (sampler) extra.update(sampler->ToJson());
     const bool reached = stop.CheckReached();
     eng::FinishPrefs();

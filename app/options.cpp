@@ -305,6 +305,16 @@ const std::map<std::string, OptionRule>& Rules() {
           },
           "NAME: stop (and take the --screenshot) a moment after the screen NAME is shown, such "
           "as Victory or GameOver; the autopilot leaves it alone; --seconds is the cap"}},
+        {"--pilot",
+         {true,
+          [](Options& o, const std::string& v) {
+              o.bothPilots = v == "both";
+              const std::optional<autopilot::Pilot> pilot = autopilot::PilotByName(v);
+              if (pilot) o.pilot = *pilot;
+              return pilot || o.bothPilots;
+          },
+          "NAME: who plays with --autopilot and --balance: expert (the default) or novice, a new "
+          "player's hand; --balance also takes both, to play every row with each"}},
         {"--analytics-fail",
          {false, [](Options& o, const std::string&) { return o.analyticsFail = true; },
           "make the analytics service fail to start"}},
@@ -355,6 +365,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         *error =
             "--screenshot needs a window, not --headless (SDL_VIDEODRIVER=offscreen draws "
             "one without a display)";
+        return std::nullopt;
+    }
+    // One game has one pilot; only the balance report can play a row with each.
+    if (options.bothPilots && options.balanceLevels == 0) {
+        *error = "--pilot both needs --balance";
         return std::nullopt;
     }
     return options;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/pilot.h"
+
 namespace app {
 
 struct Options {
@@ -33,6 +35,10 @@ struct Options {
     int balanceLevels = 0;
     int balanceRuns = 0;
     int jobs = 0;  // balance runs played at once; 0: one per processor
+    // Who plays with --autopilot and --balance; bothPilots: the balance report plays every row
+    // with the expert and again with the novice.
+    autopilot::Pilot pilot = autopilot::Pilot::Expert;
+    bool bothPilots = false;
     // Headless: memory, live objects and play counters into the report every this many
     // virtual seconds and after every scene reload (soak runs); 0: none.
     double sampleEvery = 0;

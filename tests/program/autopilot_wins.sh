@@ -2,15 +2,29 @@
 # The autopilot wins the first level: ten seeded headless runs from fresh data folders, each
 # playing with pointer input only for up to 300 virtual seconds and stopping at the first win.
 # At least nine must win, and each winner's store must hold level 2, difficulty row 1 and the
-# coins it picked up. The runs go in parallel to keep the test short.
+# coins it picked up. The runs go in parallel to keep the test short. The first level is a
+# row of the test's own, a field of slow zombies only, so the test checks the autopilot and the
+# stored progress rather than the shipped table's tuning.
 set -uo pipefail
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/lib/own_resources.sh"
+own_resources "$tmp/resources" <<'JSON'
+{"DIFFICULT": [
+  {"targetEnemies": 20, "enemySpawnIntervalMin": 3.0, "enemySpawnIntervalMax": 4.5,
+   "percentSpawnAround": 25, "enemySpeedExtra": 0.8, "percentZombie": 100,
+   "percentZombieIdle": 0, "percentZombieRun": 0, "percentDuck": 0},
+  {"targetEnemies": 25, "enemySpawnIntervalMin": 2.5, "enemySpawnIntervalMax": 4.0,
+   "percentSpawnAround": 30, "enemySpeedExtra": 0.9, "percentZombie": 90,
+   "percentZombieIdle": 0, "percentZombieRun": 0, "percentDuck": 10}
+]}
+JSON
 
 for seed in 1 2 3 4 5 6 7 8 9 10; do
     "$bin" --headless --autopilot --seed "$seed" --seconds 300 --victories 1 \
-        --data-dir "$tmp/data$seed" --report "$tmp/report$seed.json" 2>"$tmp/log$seed.txt" &
+        --resources "$tmp/resources" --data-dir "$tmp/data$seed" \
+        --report "$tmp/report$seed.json" 2>"$tmp/log$seed.txt" &
 done
 wait
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The balance report: two rows played twice each write a Markdown table (to --report and to
 # stdout) and a PNG plot next to it, every run ending at its first result without a continue.
-# A single run stops at its first victory or defeat; a half-given --balance is refused.
+# With both pilots the report holds a table for each under its pilot's name and says what the
+# novice lacks. A single run stops at its first victory or defeat; a half-given --balance is
+# refused.
 set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
@@ -26,6 +28,21 @@ png = open(f"{d}/table.png", "rb").read()
 assert png[:8] == b"\x89PNG\r\n\x1a\n", png[:8]
 w, h = struct.unpack(">II", png[16:24])
 assert w >= 400 and h >= 300, (w, h)
+PY
+
+"$bin" --balance 1 2 --pilot both --jobs 4 --report "$tmp/both/table.md" >/dev/null 2>"$tmp/log"
+test -s "$tmp/both/table.png"
+python3 - "$tmp/both/table.md" <<'PY'
+import sys
+text = open(sys.argv[1]).read()
+head, _, rest = text.partition("## Expert")
+expert, _, novice = rest.partition("## Novice")
+assert "--pilot both" in head, head
+for handicap in ("0.3 s late", "20 degrees", "every 0.25 s", "ignores coins", "a stray only"):
+    assert handicap in head, (handicap, head)
+for table in (expert, novice):
+    rows = [l for l in table.splitlines() if l.startswith("| 1 |")]
+    assert len(rows) == 1 and rows[0].split("|")[3].strip() == "2", table
 PY
 
 "$bin" --headless --autopilot --single-run --seed 4 --seconds 300 --data-dir "$tmp/one" \
