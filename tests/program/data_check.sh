@@ -42,8 +42,8 @@ expect_fault() {
 
 expect_fault Difficults.json 't.replace("\"targetEnemies\": 26,", "\"targetEnemies\": 0,", 1)' \
     'Datas/Difficults.json: row 3: "targetEnemies" is 0; it must be at least 1'
-expect_fault Difficults.json 't.replace("\"percentZombie\": 96,", "\"percentZombei\": 96,", 1)' \
-    'Datas/Difficults.json: row 3: unknown key "percentZombei" (nearest known key: "percentZombie"); it is not read'
+expect_fault Difficults.json 't.replace("\"percentZombie\":", "\"percentZombei\":", 1)' \
+    'Datas/Difficults.json: row 1: unknown key "percentZombei" (nearest known key: "percentZombie"); it is not read'
 expect_fault Difficults.json 't.replace("\"enemySpawnIntervalMin\": 3.0,", "\"enemySpawnIntervalMin\": -3.0,", 1)' \
     'Datas/Difficults.json: row 1: "enemySpawnIntervalMin" is -3.0; it must be above 0'
 expect_fault Enemies.json 't.replace("\"speedMVMax\": 4.2", "\"speedMVMax\": 1e300", 1)' \
