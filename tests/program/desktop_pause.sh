@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The desktop window on a private Xvfb server, played with real pointer and key events from
-# xdotool: a drag starts a run, Escape pauses it and Escape again resumes it; a window that is
-# hidden or loses its focus pauses the run, and coming back finds the pause panel up; Escape on
-# the main menu with nothing open closes the program. Each run's report, written when the
-# program ends, tells whether the run is paused.
+# xdotool: the menu's button starts a run, Escape pauses it and Escape again resumes it; a
+# window that is hidden or loses its focus pauses the run, and coming back finds the pause panel
+# up; Escape on the main menu with nothing open closes the program. Each run's report, written
+# when the program ends, tells whether the run is paused.
 set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
@@ -25,9 +25,9 @@ command -v xdotool >/dev/null || fail "xdotool missing"
 # Mesa's software driver leaves allocations behind at unload that no frame names.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 
-# The runs are real time, so on a busy machine the squad, still walking the way the start drag
-# sent it, can meet the first enemies before the test's key or focus change arrives. Enemies
-# that stand still keep each run alive until it is paused: the test is about pausing, not fights.
+# The runs are real time, so on a busy machine the first enemies could reach the squad before
+# the test's key or focus change arrives. Enemies that stand still, and a squad that stands
+# still too, keep each run alive until it is paused: the test is about pausing, not fights.
 resources=${DUSK_RESOURCES_DIR:-$(dirname "$0")/../../resources}
 cp -r "$resources" "$tmp/res"
 python3 - "$tmp/res/Datas/Enemies.json" <<'PY'
@@ -71,16 +71,14 @@ open_window() {  # name
     wait_for "$1" '"activate"' || fail "$1: the game did not start"
     sleep 0.5
 }
-# A finger's drag up the middle of the menu starts a run.
+# Two clicks on the menu's bottom button start a run: the first opens the shop, the second plays
+# the centred skin. No drag steers the squad, so it stands where it began.
 start_run() {  # name
-    xdotool mousemove --window "$wid" 135 320
-    xdotool mousedown 1
-    for i in 1 2 3 4 5 6; do
-        xdotool mousemove --window "$wid" 135 $((320 - 10 * i))
-        sleep 0.05
+    for _ in 1 2; do
+        xdotool mousemove --window "$wid" 135 434 click 1
+        sleep 0.6
     done
-    xdotool mouseup 1
-    wait_for "$1" StartGame || fail "$1: the drag did not start a run"
+    wait_for "$1" StartGame || fail "$1: the shop's button did not start a run"
     sleep 0.5
 }
 escape() {
