@@ -14,8 +14,12 @@ void SCR_HealthBar::Awake() {
 }
 
 void SCR_HealthBar::Start() {
-    if (SCR_UIPlay* play = SCR_UIDirector::PlayState())
+    if (SCR_UIPlay* play = SCR_UIDirector::PlayState()) {
         GetGameObject()->SetParent(play->GetGameObject(), false);
+        // First under the play screen, so its labels and buttons draw over a bar that passes
+        // beneath them.
+        GetGameObject()->SetAsFirstSibling();
+    }
     SetHealthPercentage(1);
     UpdatePosition();
 }

@@ -98,6 +98,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     RefreshActive();
 }
 
+void GameObject::SetAsFirstSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    std::rotate(siblings.begin(), it, it + 1);
+}
+
 GameObject* GameObject::Find(std::string_view name) const {
     const size_t slash = name.find('/');
     const std::string_view head = name.substr(0, slash);

@@ -60,6 +60,9 @@ class GameObject : public Object {
     // Moves under a new parent (or the root with nullptr). keepWorld keeps the world placement;
     // otherwise the local values stay, as for a widget moved under another keeping its layout.
     void SetParent(GameObject* parent, bool keepWorld = true);
+    // Moves to the front of its parent's children, so that widgets drawn in hierarchy order
+    // draw it before (under) its siblings. Nothing for a root.
+    void SetAsFirstSibling();
     // A direct child by name; a path "a/b" walks down. nullptr when there is none.
     GameObject* Find(std::string_view name) const;
     // Depth-first search of every descendant by name.

@@ -156,6 +156,27 @@ TEST_F(Lifecycle, RootListKeepsCreationOrderAsRootsLeaveAndReturn) {
     EXPECT_EQ(world.ObjectCount(), 3u);
 }
 
+// Moving a child to the front keeps the others' order; a root stays where it is.
+TEST_F(Lifecycle, FirstSiblingMovesOnlyTheChildToTheFront) {
+    eng::GameObject* parent = world.CreateObject("p");
+    for (const char* name : {"a", "b", "c"})
+        world.CreateObject(name)->SetParent(parent);
+    auto order = [parent] {
+        std::string out;
+        for (const eng::GameObject* child : parent->Children())
+            out += child->Name();
+        return out;
+    };
+    parent->Find("c")->SetAsFirstSibling();
+    EXPECT_EQ(order(), "cab");
+    parent->Find("c")->SetAsFirstSibling();
+    EXPECT_EQ(order(), "cab");
+    parent->Find("b")->SetAsFirstSibling();
+    EXPECT_EQ(order(), "bca");
+    parent->SetAsFirstSibling();
+    EXPECT_EQ(world.Roots().front(), parent);
+}
+
 // Look-ups by type remember each component type's answer: a derived component must still be
 // found as its base or interface, the first match in order wins, and one type's answer never
 // stands in for another's.

@@ -360,6 +360,8 @@ TEST_F(EnemyTest, DogZombieKeepsItsPaceAtAnyDifficultyAndItsBarShowsItsHealth) {
     ASSERT_NE(bar->foreground, nullptr);
     EXPECT_TRUE(bar->GetGameObject()->ActiveInHierarchy());
     EXPECT_EQ(bar->GetGameObject()->Parent(), SCR_UIDirector::PlayState()->GetGameObject());
+    EXPECT_EQ(bar->GetGameObject()->Parent()->Children().front(), bar->GetGameObject())
+        << "drawn under the heads-up labels";
     dog->Damage(1);
     EXPECT_FLOAT_EQ(bar->foreground->fillAmount, 0.75f);
     // Over the camera's point the bar sits 115 canvas units up.
