@@ -143,9 +143,12 @@ async function playOnPhone(browser) {
   check(r.errors.length === 0, 'no errors while playing', r.errors);
   const fps = r.frames / Math.max(r.wallSeconds, 1e-3);
 
-  // Hidden, the game's clock stands still; shown again, it goes on from where it stood.
-  const beforeHide = (await report(page)).seconds;
+  // Hidden, the game's clock stands still; shown again, it goes on from where it stood. The
+  // clock is read once the page has been hidden a moment, since a frame under way as it hides
+  // may still end (on a busy machine such a frame can be long).
   await setHidden(page, true);
+  await sleep(300);
+  const beforeHide = (await report(page)).seconds;
   await sleep(1500);
   const hidden = (await report(page)).seconds;
   await setHidden(page, false);
