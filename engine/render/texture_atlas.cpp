@@ -24,14 +24,7 @@ TextureAtlas::TextureAtlas() {
 }
 
 TextureAtlas::Page& TextureAtlas::NewPage(int w, int h) {
-    Page page{w,
-              h,
-              std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0),
-              SkylinePacker(w, h),
-              0,
-              h,
-              1};
-    pages_.push_back(std::move(page));
+    pages_.push_back(Page{w, h, SkylinePacker(w, h)});
     return pages_.back();
 }
 
@@ -41,7 +34,7 @@ AtlasRegion TextureAtlas::Add(int w, int h, const uint8_t* rgba, Edge edge) {
     int padded_h = h + 2 * kPadding;
     for (size_t i = 0; i < pages_.size(); ++i) {
         if (auto at = pages_[i].packer.Insert(padded_w, padded_h)) {
-            Blit(pages_[i], *at, w, h, rgba, edge);
+            Blit(static_cast<int>(i), *at, w, h, rgba, edge);
             return {static_cast<int>(i), *at + kPadding, {w, h}};
         }
     }
@@ -49,17 +42,18 @@ AtlasRegion TextureAtlas::Add(int w, int h, const uint8_t* rgba, Edge edge) {
     // as the texture neither repeats nor has mipmaps).
     Page& page = NewPage(std::max(kPageSize, padded_w), std::max(kPageSize, padded_h));
     auto at = page.packer.Insert(padded_w, padded_h);
-    Blit(page, *at, w, h, rgba, edge);
+    Blit(static_cast<int>(pages_.size() - 1), *at, w, h, rgba, edge);
     return {static_cast<int>(pages_.size() - 1), *at + kPadding, {w, h}};
 }
 
-void TextureAtlas::Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge) {
+void TextureAtlas::Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge) {
     const int pw = w + 2 * kPadding;
     const int ph = h + 2 * kPadding;
+    Upload upload{page, at, {pw, ph}, std::vector<uint8_t>(static_cast<size_t>(pw) * ph * 4)};
+    uint8_t* dst = upload.pixels.data();
     for (int py = 0; py < ph; ++py) {
         int sy = std::clamp(py - kPadding, 0, h - 1);
         bool row_inside = py >= kPadding && py < kPadding + h;
-        uint8_t* dst = &page.pixels[(static_cast<size_t>(at.y + py) * page.width + at.x) * 4];
         for (int px = 0; px < pw; ++px, dst += 4) {
             bool inside = row_inside && px >= kPadding && px < kPadding + w;
             if (!inside && edge == Edge::Clear) {
@@ -74,14 +68,7 @@ void TextureAtlas::Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* 
             dst[3] = src[3];
         }
     }
-    if (page.dirtyTop >= page.dirtyBottom) {
-        page.dirtyTop = at.y;
-        page.dirtyBottom = at.y + ph;
-    } else {
-        page.dirtyTop = std::min(page.dirtyTop, at.y);
-        page.dirtyBottom = std::max(page.dirtyBottom, at.y + ph);
-    }
-    ++page.version;
+    uploads_.push_back(std::move(upload));
 }
 
 const AtlasRegion& TextureAtlas::AddImage(const Image& image) {
@@ -90,10 +77,15 @@ const AtlasRegion& TextureAtlas::AddImage(const Image& image) {
     AtlasRegion region;
     size_t expected = static_cast<size_t>(std::max(image.width, 0)) *
                       static_cast<size_t>(std::max(image.height, 0)) * 4;
-    if (expected == 0 || image.rgba.size() < expected) {
-        LogError("Atlas: image '" + image.path + "' has no pixels to pack");
-    } else {
+    if (expected != 0 && image.rgba.size() >= expected) {
         region = Add(image.width, image.height, image.rgba.data(), Edge::Extrude);
+    } else if (expected != 0 && image.rgba.empty() && !image.path.empty()) {
+        // Decoded for this packing only: the page's copy is the one that is drawn. A file that
+        // no longer decodes is reported by DecodePixels and draws nothing.
+        if (auto decoded = DecodePixels(image))
+            region = Add(image.width, image.height, decoded->data(), Edge::Extrude);
+    } else {
+        LogError("Atlas: image '" + image.path + "' has no pixels to pack");
     }
     Packed& packed = images_[&image];
     packed = {image.id, region};
@@ -106,9 +98,10 @@ const AtlasRegion* TextureAtlas::Find(const Image& image) const {
     return &it->second.region;
 }
 
-void TextureAtlas::MarkUploaded(int i) {
-    Page& page = pages_[static_cast<size_t>(i)];
-    page.dirtyTop = page.dirtyBottom = 0;
+void TextureAtlas::ClearUploads() {
+    // Swapped, not cleared: the list's own buffer goes too, as after the menu's burst of
+    // pictures.
+    if (!uploads_.empty()) std::vector<Upload>().swap(uploads_);
 }
 
 }  // namespace eng
