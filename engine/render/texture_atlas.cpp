@@ -49,23 +49,26 @@ AtlasRegion TextureAtlas::Add(int w, int h, const uint8_t* rgba, Edge edge) {
 void TextureAtlas::Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge) {
     const int pw = w + 2 * kPadding;
     const int ph = h + 2 * kPadding;
-    Upload upload{page, at, {pw, ph}, std::vector<uint8_t>(static_cast<size_t>(pw) * ph * 4)};
-    uint8_t* dst = upload.pixels.data();
-    for (int py = 0; py < ph; ++py) {
-        int sy = std::clamp(py - kPadding, 0, h - 1);
-        bool row_inside = py >= kPadding && py < kPadding + h;
-        for (int px = 0; px < pw; ++px, dst += 4) {
-            bool inside = row_inside && px >= kPadding && px < kPadding + w;
-            if (!inside && edge == Edge::Clear) {
-                dst[0] = dst[1] = dst[2] = dst[3] = 0;
-                continue;
-            }
-            int sx = std::clamp(px - kPadding, 0, w - 1);
-            const uint8_t* src = &rgba[(static_cast<size_t>(sy) * w + sx) * 4];
+    const size_t rowBytes = static_cast<size_t>(pw) * 4;
+    Upload upload{page, at, {pw, ph}, std::vector<uint8_t>(rowBytes * static_cast<size_t>(ph))};
+    uint8_t* out = upload.pixels.data();
+    for (int py = 0; py < ph; ++py, out += rowBytes) {
+        const bool border_row = py < kPadding || py >= kPadding + h;
+        if (border_row && edge == Edge::Clear) continue;  // the buffer starts clear
+        const uint8_t* src = &rgba[static_cast<size_t>(std::clamp(py - kPadding, 0, h - 1)) *
+                                   static_cast<size_t>(w) * 4];
+        uint8_t* dst = out + kPadding * 4;
+        for (int x = 0; x < w; ++x, src += 4, dst += 4) {
             dst[0] = Premultiply(src[0], src[3]);
             dst[1] = Premultiply(src[1], src[3]);
             dst[2] = Premultiply(src[2], src[3]);
             dst[3] = src[3];
+        }
+        if (edge == Edge::Clear) continue;
+        // The border repeats the row's first and last pixels.
+        for (int x = 0; x < kPadding; ++x) {
+            std::copy_n(out + kPadding * 4, 4, out + x * 4);
+            std::copy_n(out + (kPadding + w - 1) * 4, 4, out + (kPadding + w + x) * 4);
         }
     }
     uploads_.push_back(std::move(upload));
@@ -82,8 +85,8 @@ const AtlasRegion& TextureAtlas::AddImage(const Image& image) {
     } else if (expected != 0 && image.rgba.empty() && !image.path.empty()) {
         // Decoded for this packing only: the page's copy is the one that is drawn. A file that
         // no longer decodes is reported by DecodePixels and draws nothing.
-        if (auto decoded = DecodePixels(image))
-            region = Add(image.width, image.height, decoded->data(), Edge::Extrude);
+        if (Pixels decoded = DecodePixels(image))
+            region = Add(image.width, image.height, decoded.get(), Edge::Extrude);
     } else {
         LogError("Atlas: image '" + image.path + "' has no pixels to pack");
     }

@@ -1,5 +1,6 @@
 #include "engine/resources/image.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -52,28 +53,32 @@ const Image* LoadImage(const std::filesystem::path& file) {
     return loaded;
 }
 
-std::optional<std::vector<uint8_t>> DecodePixels(const Image& image) {
+void FreePixels::operator()(uint8_t* pixels) const {
+    stbi_image_free(pixels);
+}
+
+Pixels DecodePixels(const Image& image) {
     const size_t bytes = static_cast<size_t>(std::max(image.width, 0)) *
                          static_cast<size_t>(std::max(image.height, 0)) * 4;
-    if (bytes == 0) return std::nullopt;
+    if (bytes == 0) return nullptr;
     if (!image.rgba.empty()) {
-        if (image.rgba.size() < bytes) return std::nullopt;
-        return image.rgba;
+        if (image.rgba.size() < bytes) return nullptr;
+        // The same allocator as the decoder's, so one deleter frees both.
+        Pixels copy(static_cast<uint8_t*>(STBI_MALLOC(bytes)));
+        if (copy) std::copy_n(image.rgba.data(), bytes, copy.get());
+        return copy;
     }
-    if (image.path.empty()) return std::nullopt;
+    if (image.path.empty()) return nullptr;
     ++Cache().decodes;
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(image.path.c_str(), &width, &height, &channels, 4);
+    Pixels pixels(stbi_load(image.path.c_str(), &width, &height, &channels, 4));
     if (!pixels || width != image.width || height != image.height) {
         LogError("Image " + image.path + " could not be decoded (" +
                  (pixels ? std::string("its size changed") : std::string(stbi_failure_reason())) +
                  ")");
-        stbi_image_free(pixels);
-        return std::nullopt;
+        return nullptr;
     }
-    std::vector<uint8_t> rgba(pixels, pixels + bytes);
-    stbi_image_free(pixels);
-    return rgba;
+    return pixels;
 }
 
 uint64_t DecodeCount() {

@@ -7,7 +7,7 @@
 // the atlas, not a second copy of every picture, and the menu decodes only what it shows.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,10 +31,16 @@ struct Image {
 // tries again. The pointer stays valid for the whole process.
 const Image* LoadImage(const std::filesystem::path& file);
 
-// The image's pixels (width * height * 4 bytes, straight alpha, rows top first): its own rgba
-// when it has them, else decoded from its file now and not kept. Nothing, with an error line,
-// when the file no longer decodes to the size its header gave.
-std::optional<std::vector<uint8_t>> DecodePixels(const Image& image);
+// Decoded pixels, freed when the pointer goes.
+struct FreePixels {
+    void operator()(uint8_t* pixels) const;
+};
+using Pixels = std::unique_ptr<uint8_t[], FreePixels>;
+
+// The image's pixels (width * height * 4 bytes, straight alpha, rows top first): a copy of its
+// own rgba when it has them, else decoded from its file now and not kept. Null, with an error
+// line, when the file no longer decodes to the size its header gave.
+Pixels DecodePixels(const Image& image);
 
 // How many times pixels were decoded from files in this process (for tests and benchmarks).
 uint64_t DecodeCount();
