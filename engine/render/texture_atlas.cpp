@@ -59,10 +59,16 @@ void TextureAtlas::Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rg
                                    static_cast<size_t>(w) * 4];
         uint8_t* dst = out + kPadding * 4;
         for (int x = 0; x < w; ++x, src += 4, dst += 4) {
-            dst[0] = Premultiply(src[0], src[3]);
-            dst[1] = Premultiply(src[1], src[3]);
-            dst[2] = Premultiply(src[2], src[3]);
-            dst[3] = src[3];
+            // Most of a sprite is either solid or empty; only its soft edge needs the products.
+            const uint8_t a = src[3];
+            if (a == 255) {
+                std::copy_n(src, 4, dst);
+            } else if (a != 0) {
+                dst[0] = Premultiply(src[0], a);
+                dst[1] = Premultiply(src[1], a);
+                dst[2] = Premultiply(src[2], a);
+                dst[3] = a;
+            }  // an empty pixel stays clear
         }
         if (edge == Edge::Clear) continue;
         // The border repeats the row's first and last pixels.
