@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/startup.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/web/web_page.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/time/frame_clock.h"
+#include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
 
 namespace app {
@@ -37,6 +39,8 @@ struct WebGame {
     Clock::time_point start = Clock::now();
     bool drawn = false;
     bool paused = false;
+    // ?autopilot: the autopilot plays in the page (the browser benchmark's late level).
+    std::optional<autopilot::Autopilot> pilot;
 };
 
 WebGame* g_game = nullptr;
@@ -55,6 +59,7 @@ void Frame() {
         eng::web_audio::SetSuspended(paused);
     }
     const float dt = game.clock.Tick(Clock::now(), paused);
+    if (game.pilot && !paused) game.pilot->Feed(eng::Time::UnscaledNow());
     game.world.Frame(dt);
     if (!game.drawn) {
         game.drawn = true;
@@ -123,6 +128,7 @@ int RunWeb(const Options& options) {
     webOptions.resources = kResources;
     if (!StartGame(g_game->world, webOptions)) return 1;
     LoadDefaultFont();
+    if (options.autopilot) g_game->pilot.emplace(options.seed.value_or(1));
     g_game->clock = eng::FrameClock(Clock::now());
     // The browser's animation frames pace the loop; this call does not return.
     emscripten_set_main_loop(Frame, 0, 1);
