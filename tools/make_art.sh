@@ -23,9 +23,9 @@ build/debug/tools/art/dusk_artgen --preview docs/art-preview.png
 # The web build's home-screen icons.
 build/debug/tools/art/dusk_artgen --app-icon app/web/icon-192.png 192
 build/debug/tools/art/dusk_artgen --app-icon app/web/icon-512.png 512
-# The font from Debian's fonts-dejavu-core (through Debian's own Python, which has fontTools), cut to Latin letters, punctuation and a few signs,
-# without hinting (the game's rasteriser does not read it), kerning kept: 20 KB of the download
-# instead of 350.
+# The font from Debian's fonts-dejavu-core, cut by Debian's fontTools (so Debian's own Python)
+# to Latin letters, punctuation and a few signs, without hinting (the game's rasteriser does not
+# read it), kerning kept: 20 KB of the download instead of 350.
 /usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
     --unicodes="U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212,U+FFFD" \
     --no-hinting --layout-features=kern --legacy-kern \

@@ -2,8 +2,8 @@
 
 #include "tools/art/quantize.h"
 
-#include <zlib.h>
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdint>
@@ -145,7 +145,8 @@ Bytes Deflate(const Bytes& raw) {
 Bytes DeflateHard(const Bytes& raw) {
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(12);
     Bytes out(libdeflate_zlib_compress_bound(compressor, raw.size()));
-    out.resize(libdeflate_zlib_compress(compressor, raw.data(), raw.size(), out.data(), out.size()));
+    out.resize(
+        libdeflate_zlib_compress(compressor, raw.data(), raw.size(), out.data(), out.size()));
     libdeflate_free_compressor(compressor);
     return out;
 }

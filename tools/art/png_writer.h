@@ -1,7 +1,7 @@
 #pragma once
 // A small PNG encoder. By default it stores a palette image (see quantize.h), deflated by
-// libdeflate's slowest level; `fullColour` keeps straight RGBA, or RGB when every pixel is opaque, with a filter
-// chosen per row and zlib at its maximum. The bytes depend only on the pixels.
+// libdeflate's slowest level; `fullColour` keeps straight RGBA, or RGB when every pixel is opaque,
+// with a filter chosen per row and zlib at its maximum. The bytes depend only on the pixels.
 #include <string>
 
 #include "tools/art/paint.h"
