@@ -10,7 +10,10 @@ the last must not have grown past the first:
 - Live objects and handles on the menu, sampled on the first frame after every return to it:
   no growth at all. The menu is the same scene rebuilt each time, so one object more is one
   object that outlived its scene.
-- Heap in use on the menu, likewise: at most HEAP_TOLERANCE (0.5 %) above the first stretch.
+- Heap in use on the menu, likewise: at most HEAP_TOLERANCE (0.5 %) above the first stretch,
+  and never less than HEAP_TOLERANCE_KIB (700 KiB) above it: since pictures are no longer kept
+  decoded the menu's heap is a few MiB, and a share of it alone would leave no room for the
+  creep below.
   What legitimately creeps up is the capacity of buffers the engine reuses (broad-phase pairs,
   contact lists, step lists, freed tweens): each grows when a fight is heavier than any before,
   a few KiB per run and fewer as the record gets harder to beat. 0.5 % of the heap (about
@@ -33,6 +36,7 @@ import re
 import sys
 
 HEAP_TOLERANCE = 0.005
+HEAP_TOLERANCE_KIB = 700
 RSS_TOLERANCE = 0.02
 ERROR_LINE = re.compile(r"^error: |ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:")
 
@@ -109,7 +113,7 @@ def main():
         check(top(last, key) <= top(first, key),
               f"menu {key} grew: {top(first, key)} to {top(last, key)}")
     if report["heapCounter"] != "none":
-        limit = top(first, "heapKb") * (1 + HEAP_TOLERANCE)
+        limit = top(first, "heapKb") + max(top(first, "heapKb") * HEAP_TOLERANCE, HEAP_TOLERANCE_KIB)
         check(top(last, "heapKb") <= limit,
               f"menu heap grew: {top(first, 'heapKb')} to {top(last, 'heapKb')} KiB "
               f"(limit {limit:.0f})")

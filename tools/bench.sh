@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the full-game benchmarks as one table: the stress
 # scene's frame, its growth with the enemy count, the raw-loop ratio, the frame spread, the
-# allocations per frame, scene reload and start-up, memory growth over a long autopilot run,
+# allocations per frame, scene reload and start-up, a phone run's peak memory, memory growth
+# over a long autopilot run,
 # and callgrind's instruction count. About three minutes. See docs/benchmarks.md.
 # Usage: bash tools/bench.sh [--no-callgrind]
 set -euo pipefail
@@ -24,6 +25,8 @@ echo "== stress scene"
     --benchmark_out="$out/game.json" --benchmark_out_format=json 2>"$out/game.log"
 echo "== start-up of the program"
 bash bench/startup_time.sh | tee "$out/scripts.txt"
+echo "== memory of a phone's run"
+bash bench/phone_memory.sh | tee -a "$out/scripts.txt"
 echo "== memory growth"
 bash bench/memory_growth.sh | tee -a "$out/scripts.txt"
 if ((callgrind)); then
@@ -70,7 +73,8 @@ reload = g("BM_GameSceneReload", "real_time")
 row("scene reload, mean of 20", reload, "ms", "< 50")
 row("first start in process (StartGame + frame, cold images)", g("BM_GameStart", "first_ms", "start"), "ms")
 row("later starts in process (images cached)", g("BM_GameStart", "real_time", "start"), "ms")
-row("program start to first frame, median", scripts.get("startup_median_ms"), "ms", "< 1000")
+row("program start to first frame, median of 9", scripts.get("startup_median_ms"), "ms", "<= 100")
+row("peak RSS, 60 s autopilot, most of 3 seeds", scripts.get("peak_rss_60s_kb"), "KiB", "<= 65536")
 for key, what in (("peak_rss_5min_kb", "peak RSS after 5 min autopilot"),
                   ("peak_rss_30min_kb", "peak RSS after 30 min autopilot")):
     row(what, scripts.get(key), "KiB")

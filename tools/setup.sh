@@ -6,7 +6,8 @@ kind=${1:-test}
 
 base=(build-essential cmake ninja-build pkg-config git
       nlohmann-json3-dev libsqlite3-dev sqlite3 libstb-dev libglm-dev
-      libsdl2-dev libgles-dev libegl-dev libcairo2-dev zlib1g-dev fonts-dejavu-core)
+      libsdl2-dev libgles-dev libegl-dev libcairo2-dev zlib1g-dev fonts-dejavu-core
+      libimagequant-dev libdeflate-dev python3-fonttools)
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
        xvfb xauth xdotool strace x11-utils libgl1-mesa-dri libegl-mesa0 python3 sox)
 web=(emscripten chromium python3)

@@ -26,7 +26,7 @@ cmake --build --preset asan -j "$jobs"
 # The browser tests and the art check run no code of ours that the sanitizers could watch (the
 # web build is Emscripten's; the painter's output is compared byte for byte), so they run once,
 # in the release pass.
-ctest --preset asan -j "$jobs" -E '^program\.(web_e2e|web_smoke|art_reproducible)$'
+ctest --preset asan -j "$jobs" -E '^program\.(web_e2e|web_offline|web_smoke|art_reproducible)$'
 
 echo "== fuzz targets, briefly"
 bash tools/fuzz.sh "${DUSK_FUZZ_SECONDS:-15}"

@@ -3,7 +3,13 @@
 # (bench/frame_cost): the native one from the release preset (-O3), the WebAssembly one from
 # the web build (tools/web_build.sh, the game's own flags) in headless Chromium. Runs the two in
 # turns REPEAT times and prints each run's median and mean, then the ratios.
-# Usage: bash tools/web_bench.sh [--repeat N] [--profile FILE.cpuprofile] [driver arguments]
+# Then the frames as a phone's browser shows them (bench/frame_cost/web_frames.mjs), with the
+# CPU slowed 4 times and not: the stress scene drawn through WebGL and a late level played by
+# the autopilot, beside a bare WebGL page that clears and draws one full-screen quad at the same
+# size; the game's first frame after the page opens (from the server and from the service
+# worker's copy), its download as served and its WebAssembly heap after 60 s of play.
+# Usage: bash tools/web_bench.sh [--repeat N] [--no-phone] [--profile FILE.cpuprofile]
+#                                [driver arguments]
 #   driver arguments: --enemies N (1000) --warmup N (300) --frames N (600)
 #   --profile records the browser's sampling profile of one run (the wasm keeps its function
 #   names for it) and prints the functions with the most self time; nothing is compared.
@@ -11,11 +17,13 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${DUSK_WEB_BUILD_DIR:-$repo/build/web}
 repeat=3
+phone=1
 profile=""
 driver=()
 while (($#)); do
     case $1 in
         --repeat) repeat=$2; shift 2 ;;
+        --no-phone) phone=0; shift ;;
         --profile) profile=$(realpath -m "$2"); shift 2 ;;
         *) driver+=("$1"); shift ;;
     esac
@@ -45,7 +53,7 @@ site="$build/bench/frame_cost"
 # playwright-core from the end-to-end test's lockfile, kept next to the web build.
 modules="$build/e2e"
 web_install_playwright "$repo" "$modules" "$work/npm.log" || exit 1
-cp "$repo/bench/frame_cost/web_run.mjs" "$modules/web_run.mjs"
+cp "$repo/bench/frame_cost/web_run.mjs" "$repo/bench/frame_cost/web_frames.mjs" "$modules/"
 
 started=0
 web_start_server "$repo" "$site" "$work" || started=$?
@@ -95,4 +103,63 @@ print(f"web    median {mid('web', 'median_ms'):.3f} ms, mean {mid('web', 'mean_m
 print(f"ratio web / native: {mid('web', 'median_ms') / mid('native', 'median_ms'):.2f} by the "
       f"medians, {mid('web', 'mean_ms') / mid('native', 'mean_ms'):.2f} by the means; round by "
       f"round {min(pairs):.2f} to {max(pairs):.2f}")
+PY
+((phone)) || exit 0
+
+# The game's own site, served beside the benchmark's.
+python3 "$repo/tools/web_server.py" "$build/site" --host 127.0.0.1 --port 0 \
+    >"$work/site-http.log" 2>"$work/site-http.err" &
+site_pid=$!
+trap 'kill "$site_pid" 2>/dev/null || true; web_cleanup' EXIT
+site_url=""
+for _ in $(seq 1 50); do
+    site_url=$(grep -o 'http://[0-9.:]*/' "$work/site-http.log" | head -1 || true)
+    [ -n "$site_url" ] && break
+    sleep 0.1
+done
+[ -n "$site_url" ] || { echo "web_bench: no web server for the game" >&2; exit 1; }
+
+: >"$work/frames"
+for rate in 1 4; do
+    for mode in floor stress game; do
+        case $mode in
+            floor) target="${url}floor.html" ;;
+            stress) target="$url" ;;
+            game) target="$site_url" ;;
+        esac
+        CHROMIUM="$browser" timeout 290 node "$modules/web_frames.mjs" "$mode" "$target" "$rate" 600 \
+            2>>"$work/frames.err" | sed -n 's/^web_frames //p' >>"$work/frames" ||
+            { cat "$work/frames.err" >&2; exit 1; }
+    done
+done
+python3 - "$work/frames" <<'PY'
+import json, sys
+runs = [json.loads(line) for line in open(sys.argv[1])]
+def find(mode, rate):
+    return next((r for r in runs if r["mode"] == mode and r["rate"] == rate), None)
+what = {"floor": "bare WebGL: clear + one full-screen quad", "stress": "stress scene drawn (1,000 enemies)",
+        "game": "late level, autopilot"}
+print()
+print("frames as shown, 360 x 640 at pixel ratio 3 (1080 x 1920), frame rate not held to the display")
+print(f"{'page':<42} {'CPU':>4} {'median':>8} {'p99':>8} {'longest':>8}  p99 / floor")
+for rate in (1, 4):
+    floor = find("floor", rate)
+    for mode in ("floor", "stress", "game"):
+        r = find(mode, rate)
+        if not r: continue
+        ratio = r["p99_ms"] / floor["p99_ms"] if floor else float("nan")
+        print(f"{what[mode]:<42} {'x' + str(rate):>4} {r['median_ms']:7.1f}  {r['p99_ms']:7.1f}  "
+              f"{r['max_ms']:7.1f}   {ratio:5.2f} x")
+print()
+for rate in (1, 4):
+    g = find("game", rate)
+    if not g: continue
+    mib = 1024 * 1024
+    print(f"game, CPU x{rate}: first frame {g['first_frame_ms']:.0f} ms after the page opens, "
+          f"{g['second_first_frame_ms']:.0f} ms from the service worker's copy; download "
+          f"{g['download_bytes'] / mib:.2f} MiB as served (" +
+          ", ".join(f"{k.split('.')[1]} {v / 1024:.0f} KiB" for k, v in sorted(g['sizes'].items())) +
+          f"); WebAssembly heap {g['heap_menu_bytes'] / mib:.1f} MiB at the menu, "
+          f"{g['heap_after_60s_bytes'] / mib:.1f} MiB after 60 s of play (level {g['level']}, "
+          f"{g['errors']} errors)")
 PY

@@ -27,6 +27,7 @@ COMPRESS = {".wasm", ".js", ".data", ".html", ".webmanifest", ".json"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
     cache = {}
 
     def do_GET(self):
@@ -36,6 +37,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ext = os.path.splitext(path)[1]
         if not os.path.isfile(path) or ext not in TYPES:
             return super().do_GET()
+        # A file's version is its change time and size: a browser that holds this version
+        # (the service worker's install checks) gets a 304 and downloads nothing again.
+        stat = os.stat(path)
+        etag = f'"{stat.st_mtime_ns:x}-{stat.st_size:x}"'
+        if etag in self.headers.get("If-None-Match", ""):
+            self.send_response(304)
+            self.send_header("Content-Length", "0")
+            self.send_header("ETag", etag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return
         with open(path, "rb") as f:
             body = f.read()
         gzipped = ext in COMPRESS and "gzip" in self.headers.get("Accept-Encoding", "")
@@ -48,6 +60,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Type", TYPES[ext])
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("ETag", etag)
         if gzipped:
             self.send_header("Content-Encoding", "gzip")
         self.end_headers()

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/synth.h"
+#include "engine/audio/tune.h"
 
 namespace game {
 namespace {
@@ -15,11 +16,11 @@ using eng::audio::Wave;
 // A bass line and a lead of equal length, mixed quietly: the tune sits under the effects.
 std::shared_ptr<const AudioClip> Tune(const char* name, const std::vector<Note>& bass,
                                       const std::vector<Note>& lead, float bpm) {
-    const AudioClip low =
-        eng::audio::Render("bass", bass, bpm, Voicing{Wave::Triangle, 0.01f, 0.05f, 0.5f});
-    const AudioClip high =
-        eng::audio::Render("lead", lead, bpm, Voicing{Wave::Square, 0.01f, 0.06f, 0.25f});
-    return std::make_shared<AudioClip>(eng::audio::MixClips(name, {&low, &high}, 0.35f));
+    return std::make_shared<AudioClip>(
+        eng::audio::RenderTune(name,
+                               {{bass, Voicing{Wave::Triangle, 0.01f, 0.05f, 0.5f}},
+                                {lead, Voicing{Wave::Square, 0.01f, 0.06f, 0.25f}}},
+                               bpm, 0.35f));
 }
 
 // Eight bars in A minor at dusk: a walking bass under a sparse lead.

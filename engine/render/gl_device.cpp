@@ -137,33 +137,27 @@ void GlDevice::Release() {
 
 void GlDevice::SyncAtlas(TextureAtlas& atlas) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    for (int i = 0; i < atlas.PageCount(); ++i) {
-        const TextureAtlas::Page& page = atlas.GetPage(i);
-        bool fresh = static_cast<size_t>(i) >= textures_.size();
-        if (!fresh && page.dirtyTop >= page.dirtyBottom) continue;
-        if (fresh) {
-            GLuint texture = 0;
-            glGenTextures(1, &texture);
-            textures_.push_back(texture);
-        }
-        glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(i)]);
-        if (fresh) {
-            // Any page size is fine in GLES2 with clamped edges and no mipmaps.
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, page.pixels.data());
-        } else {
-            // GLES2 has no row length for partial rows, so whole rows of the page go up.
-            const uint8_t* rows = &page.pixels[static_cast<size_t>(page.dirtyTop) *
-                                               static_cast<size_t>(page.width) * 4];
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyTop, page.width,
-                            page.dirtyBottom - page.dirtyTop, GL_RGBA, GL_UNSIGNED_BYTE, rows);
-        }
-        atlas.MarkUploaded(i);
+    while (textures_.size() < static_cast<size_t>(atlas.PageCount())) {
+        const TextureAtlas::Page& page = atlas.GetPage(static_cast<int>(textures_.size()));
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        textures_.push_back(texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        // Any page size is fine in GLES2 with clamped edges and no mipmaps. The page starts
+        // without pixels: only packed rectangles are ever sampled, and each arrives below.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
     }
+    for (const TextureAtlas::Upload& upload : atlas.PendingUploads()) {
+        glBindTexture(GL_TEXTURE_2D, textures_[static_cast<size_t>(upload.page)]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, upload.at.x, upload.at.y, upload.size.x, upload.size.y,
+                        GL_RGBA, GL_UNSIGNED_BYTE, upload.pixels.data());
+    }
+    atlas.ClearUploads();
     boundPage_ = -1;
 }
 

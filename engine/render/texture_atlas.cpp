@@ -24,14 +24,7 @@ TextureAtlas::TextureAtlas() {
 }
 
 TextureAtlas::Page& TextureAtlas::NewPage(int w, int h) {
-    Page page{w,
-              h,
-              std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0),
-              SkylinePacker(w, h),
-              0,
-              h,
-              1};
-    pages_.push_back(std::move(page));
+    pages_.push_back(Page{w, h, SkylinePacker(w, h)});
     return pages_.back();
 }
 
@@ -41,7 +34,7 @@ AtlasRegion TextureAtlas::Add(int w, int h, const uint8_t* rgba, Edge edge) {
     int padded_h = h + 2 * kPadding;
     for (size_t i = 0; i < pages_.size(); ++i) {
         if (auto at = pages_[i].packer.Insert(padded_w, padded_h)) {
-            Blit(pages_[i], *at, w, h, rgba, edge);
+            Blit(static_cast<int>(i), *at, w, h, rgba, edge);
             return {static_cast<int>(i), *at + kPadding, {w, h}};
         }
     }
@@ -49,39 +42,42 @@ AtlasRegion TextureAtlas::Add(int w, int h, const uint8_t* rgba, Edge edge) {
     // as the texture neither repeats nor has mipmaps).
     Page& page = NewPage(std::max(kPageSize, padded_w), std::max(kPageSize, padded_h));
     auto at = page.packer.Insert(padded_w, padded_h);
-    Blit(page, *at, w, h, rgba, edge);
+    Blit(static_cast<int>(pages_.size() - 1), *at, w, h, rgba, edge);
     return {static_cast<int>(pages_.size() - 1), *at + kPadding, {w, h}};
 }
 
-void TextureAtlas::Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge) {
+void TextureAtlas::Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge) {
     const int pw = w + 2 * kPadding;
     const int ph = h + 2 * kPadding;
-    for (int py = 0; py < ph; ++py) {
-        int sy = std::clamp(py - kPadding, 0, h - 1);
-        bool row_inside = py >= kPadding && py < kPadding + h;
-        uint8_t* dst = &page.pixels[(static_cast<size_t>(at.y + py) * page.width + at.x) * 4];
-        for (int px = 0; px < pw; ++px, dst += 4) {
-            bool inside = row_inside && px >= kPadding && px < kPadding + w;
-            if (!inside && edge == Edge::Clear) {
-                dst[0] = dst[1] = dst[2] = dst[3] = 0;
-                continue;
-            }
-            int sx = std::clamp(px - kPadding, 0, w - 1);
-            const uint8_t* src = &rgba[(static_cast<size_t>(sy) * w + sx) * 4];
-            dst[0] = Premultiply(src[0], src[3]);
-            dst[1] = Premultiply(src[1], src[3]);
-            dst[2] = Premultiply(src[2], src[3]);
-            dst[3] = src[3];
+    const size_t rowBytes = static_cast<size_t>(pw) * 4;
+    Upload upload{page, at, {pw, ph}, std::vector<uint8_t>(rowBytes * static_cast<size_t>(ph))};
+    uint8_t* out = upload.pixels.data();
+    for (int py = 0; py < ph; ++py, out += rowBytes) {
+        const bool border_row = py < kPadding || py >= kPadding + h;
+        if (border_row && edge == Edge::Clear) continue;  // the buffer starts clear
+        const uint8_t* src = &rgba[static_cast<size_t>(std::clamp(py - kPadding, 0, h - 1)) *
+                                   static_cast<size_t>(w) * 4];
+        uint8_t* dst = out + kPadding * 4;
+        for (int x = 0; x < w; ++x, src += 4, dst += 4) {
+            // Most of a sprite is either solid or empty; only its soft edge needs the products.
+            const uint8_t a = src[3];
+            if (a == 255) {
+                std::copy_n(src, 4, dst);
+            } else if (a != 0) {
+                dst[0] = Premultiply(src[0], a);
+                dst[1] = Premultiply(src[1], a);
+                dst[2] = Premultiply(src[2], a);
+                dst[3] = a;
+            }  // an empty pixel stays clear
+        }
+        if (edge == Edge::Clear) continue;
+        // The border repeats the row's first and last pixels.
+        for (int x = 0; x < kPadding; ++x) {
+            std::copy_n(out + kPadding * 4, 4, out + x * 4);
+            std::copy_n(out + (kPadding + w - 1) * 4, 4, out + (kPadding + w + x) * 4);
         }
     }
-    if (page.dirtyTop >= page.dirtyBottom) {
-        page.dirtyTop = at.y;
-        page.dirtyBottom = at.y + ph;
-    } else {
-        page.dirtyTop = std::min(page.dirtyTop, at.y);
-        page.dirtyBottom = std::max(page.dirtyBottom, at.y + ph);
-    }
-    ++page.version;
+    uploads_.push_back(std::move(upload));
 }
 
 const AtlasRegion& TextureAtlas::AddImage(const Image& image) {
@@ -90,10 +86,15 @@ const AtlasRegion& TextureAtlas::AddImage(const Image& image) {
     AtlasRegion region;
     size_t expected = static_cast<size_t>(std::max(image.width, 0)) *
                       static_cast<size_t>(std::max(image.height, 0)) * 4;
-    if (expected == 0 || image.rgba.size() < expected) {
-        LogError("Atlas: image '" + image.path + "' has no pixels to pack");
-    } else {
+    if (expected != 0 && image.rgba.size() >= expected) {
         region = Add(image.width, image.height, image.rgba.data(), Edge::Extrude);
+    } else if (expected != 0 && image.rgba.empty() && !image.path.empty()) {
+        // Decoded for this packing only: the page's copy is the one that is drawn. A file that
+        // no longer decodes is reported by DecodePixels and draws nothing.
+        if (Pixels decoded = DecodePixels(image))
+            region = Add(image.width, image.height, decoded.get(), Edge::Extrude);
+    } else {
+        LogError("Atlas: image '" + image.path + "' has no pixels to pack");
     }
     Packed& packed = images_[&image];
     packed = {image.id, region};
@@ -106,9 +107,10 @@ const AtlasRegion* TextureAtlas::Find(const Image& image) const {
     return &it->second.region;
 }
 
-void TextureAtlas::MarkUploaded(int i) {
-    Page& page = pages_[static_cast<size_t>(i)];
-    page.dirtyTop = page.dirtyBottom = 0;
+void TextureAtlas::ClearUploads() {
+    // Swapped, not cleared: the list's own buffer goes too, as after the menu's burst of
+    // pictures.
+    if (!uploads_.empty()) std::vector<Upload>().swap(uploads_);
 }
 
 }  // namespace eng

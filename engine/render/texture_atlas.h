@@ -1,8 +1,10 @@
 #pragma once
-// Texture atlas pages kept on the CPU: every image a frame may draw is packed into a 2048 x 2048
-// page when it is loaded, so sprites of many images share one texture and one draw call. The
-// pages hold premultiplied RGBA; the GL side uploads whatever rows changed since its last look.
-// Nothing here calls GL, so headless programs can load and pack freely.
+// Texture atlas pages: every image a frame draws is packed into a 2048 x 2048 page the first
+// time it is drawn, so sprites of many images share one texture and one draw call. The atlas
+// keeps only where things are; the pixels of each packed image (premultiplied RGBA, with its
+// border) wait as one upload until the GL side takes them into the page's texture, and are then
+// dropped, so a phone holds each picture once, on the GPU. Without a GPU the renderer drops
+// them after building the frame. Nothing here calls GL, so headless programs can pack freely.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -32,10 +34,14 @@ class TextureAtlas {
 
     struct Page {
         int width = 0, height = 0;
-        std::vector<uint8_t> pixels;  // premultiplied RGBA, row 0 at the top
         SkylinePacker packer;
-        int dirtyTop = 0, dirtyBottom = 0;  // rows [top, bottom) changed since the last upload
-        uint32_t version = 0;               // bumps on every change
+    };
+    // Pixels packed since the GL side last looked: a rectangle of a page, border included.
+    struct Upload {
+        int page = 0;
+        glm::ivec2 at{0};             // top-left pixel in the page
+        glm::ivec2 size{0};           // width and height in pixels
+        std::vector<uint8_t> pixels;  // premultiplied RGBA, rows top first
     };
 
     TextureAtlas();
@@ -44,7 +50,8 @@ class TextureAtlas {
     AtlasRegion Add(int w, int h, const uint8_t* rgba, Edge edge);
     // Packs an image once; later calls return the same region. Keyed by the image's address,
     // which the resource cache keeps stable for the life of the process; an image of another id
-    // found at a known address is packed afresh.
+    // found at a known address is packed afresh. An image loaded from a file is decoded here and
+    // its pixels are not kept (engine/resources/image.h).
     const AtlasRegion& AddImage(const Image& image);
     // The image's region if it was packed, else nullptr.
     const AtlasRegion* Find(const Image& image) const;
@@ -58,14 +65,18 @@ class TextureAtlas {
 
     int PageCount() const { return static_cast<int>(pages_.size()); }
     const Page& GetPage(int i) const { return pages_[static_cast<size_t>(i)]; }
-    // The GL side calls this after uploading a page's dirty rows.
-    void MarkUploaded(int i);
+    // Packed pixels not yet taken into a texture, in packing order.
+    const std::vector<Upload>& PendingUploads() const { return uploads_; }
+    // The GL side calls this once it has uploaded them; a renderer without a GPU calls it after
+    // building its frame. The pixels' memory goes back at once.
+    void ClearUploads();
 
   private:
     Page& NewPage(int w, int h);
-    void Blit(Page& page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge);
+    void Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge);
 
     std::vector<Page> pages_;
+    std::vector<Upload> uploads_;
     struct Packed {
         uint32_t imageId;
         AtlasRegion region;

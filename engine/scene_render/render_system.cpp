@@ -84,10 +84,14 @@ void RenderSystem::Draw() {
     world_.System<ui::UiSystem>().DrawUi(renderer_);
     ui::Gui::Flush(renderer_);
 
-    if (gpu_)
+    if (gpu_) {
         renderer_.EndFrame();
-    else
+    } else {
+        // No texture to take the new pictures' pixels: a headless run packs and drops them as
+        // a phone uploads and drops them.
         renderer_.Build();
+        renderer_.Atlas().ClearUploads();
+    }
 }
 
 }  // namespace eng

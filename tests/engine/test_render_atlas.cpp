@@ -20,6 +20,15 @@ Image Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a, std::strin
     return image;
 }
 
+// The first byte of a page's pixel from the uploads waiting for the GPU; -1 if none covers it.
+int Red(const TextureAtlas& atlas, int page, int x, int y) {
+    for (const TextureAtlas::Upload& u : atlas.PendingUploads())
+        if (u.page == page && x >= u.at.x && y >= u.at.y && x < u.at.x + u.size.x &&
+            y < u.at.y + u.size.y)
+            return u.pixels[(static_cast<size_t>(y - u.at.y) * u.size.x + (x - u.at.x)) * 4];
+    return -1;
+}
+
 TEST(SkylinePackerTest, RefusesWhatDoesNotFitAndFillsAPageExactly) {
     SkylinePacker packer(64, 64);
     EXPECT_FALSE(packer.Insert(65, 1));
@@ -59,12 +68,10 @@ TEST(AtlasTest, PackedImagesNeverOverlapAndEdgesAreExtruded) {
             ASSERT_TRUE(apart) << i << " overlaps " << j;
         }
         // The border repeats the edge: just outside each corner is the corner's colour.
-        auto red = [&page](int x, int y) {
-            return page.pixels[(static_cast<size_t>(y) * page.width + x) * 4];
-        };
-        EXPECT_EQ(red(r.origin.x - pad, r.origin.y - pad), images[i].rgba[0]);
-        EXPECT_EQ(red(r.origin.x + r.size.x + pad - 1, r.origin.y + r.size.y + pad - 1),
-                  images[i].rgba[0]);
+        EXPECT_EQ(Red(atlas, r.page, r.origin.x - pad, r.origin.y - pad), images[i].rgba[0]);
+        EXPECT_EQ(
+            Red(atlas, r.page, r.origin.x + r.size.x + pad - 1, r.origin.y + r.size.y + pad - 1),
+            images[i].rgba[0]);
     }
     EXPECT_EQ(&atlas.AddImage(images[0]), atlas.Find(images[0]));  // packed once
 }
@@ -81,23 +88,33 @@ TEST(AtlasTest, PixelsArePremultiplied) {
     TextureAtlas atlas;
     Image image = Solid(2, 2, 200, 100, 50, 128, "half");
     const AtlasRegion& r = atlas.AddImage(image);
-    const auto& page = atlas.GetPage(r.page);
-    const uint8_t* p =
-        &page.pixels[(static_cast<size_t>(r.origin.y) * page.width + r.origin.x) * 4];
+    const TextureAtlas::Upload& u = atlas.PendingUploads().back();
+    ASSERT_EQ(u.at + TextureAtlas::kPadding, r.origin);
+    const uint8_t* p = &u.pixels[(static_cast<size_t>(TextureAtlas::kPadding) * u.size.x +
+                                  TextureAtlas::kPadding) *
+                                 4];
     EXPECT_EQ(p[0], 100);
     EXPECT_EQ(p[1], 50);
     EXPECT_EQ(p[2], 25);
     EXPECT_EQ(p[3], 128);
 }
 
-TEST(AtlasTest, ChangedRowsAreMarkedForUpload) {
+TEST(AtlasTest, EachPackedImageWaitsAsOneUploadUntilTaken) {
     TextureAtlas atlas;
-    atlas.MarkUploaded(0);
+    atlas.ClearUploads();  // the white square
     Image image = Solid(8, 8, 9, 9, 9, 255, "eight");
     const AtlasRegion& r = atlas.AddImage(image);
-    const auto& page = atlas.GetPage(r.page);
-    EXPECT_LE(page.dirtyTop, r.origin.y - TextureAtlas::kPadding);
-    EXPECT_GE(page.dirtyBottom, r.origin.y + r.size.y + TextureAtlas::kPadding);
+    ASSERT_EQ(atlas.PendingUploads().size(), 1u);
+    const TextureAtlas::Upload& u = atlas.PendingUploads()[0];
+    EXPECT_EQ(u.page, r.page);
+    EXPECT_EQ(u.at, r.origin - TextureAtlas::kPadding);
+    EXPECT_EQ(u.size, r.size + 2 * TextureAtlas::kPadding);
+    EXPECT_EQ(u.pixels.size(), static_cast<size_t>(u.size.x * u.size.y * 4));
+    atlas.AddImage(image);  // packed already: nothing new to upload
+    EXPECT_EQ(atlas.PendingUploads().size(), 1u);
+    atlas.ClearUploads();
+    EXPECT_TRUE(atlas.PendingUploads().empty());
+    EXPECT_EQ(atlas.Find(image)->origin, r.origin);  // the place outlives the pixels
 }
 
 TEST(AtlasTest, ImageWithoutPixelsIsReportedAndGetsNoRegion) {

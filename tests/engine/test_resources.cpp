@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/render/texture_atlas.h"
 #include "engine/resources/resources.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -98,7 +99,7 @@ TEST_F(ResourcesTest, SpriteFolderInFrameOrderMissingVersusEmpty) {
     const eng::Sprite& first = *run->front();
     EXPECT_EQ(first.image->width, 4);
     EXPECT_EQ(first.image->height, 8);
-    EXPECT_EQ(first.image->rgba.size(), 4u * 8u * 4u);
+    EXPECT_TRUE(first.image->rgba.empty());  // the size came from the header alone
     EXPECT_EQ((std::vector<int>{first.x, first.y, first.w, first.h}),
               (std::vector<int>{0, 0, 4, 8}));
     EXPECT_EQ(first.pivot, glm::vec2(0.5f, 0.5f));
@@ -131,18 +132,13 @@ TEST_F(ResourcesTest, TextByPathWithoutExtension) {
     EXPECT_TRUE(eng::LogErrors().empty());
 }
 
-TEST_F(ResourcesTest, DecodedImagesAndSpritesAreCachedForTheProcess) {
+TEST_F(ResourcesTest, ImagesAndSpritesAreCachedForTheProcess) {
     WritePng("Sprites/UI/coin.png", 2, 2, 7);
     const eng::Sprite* coin = eng::LoadSprite("Sprites/UI/coin");
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->name, "coin");
-    EXPECT_EQ(coin->image->rgba[0], 7);
-
-    // A changed file would decode differently; the cache must not look at it again.
-    WritePng("Sprites/UI/coin.png", 2, 2, 9);
     const eng::Image* again = eng::LoadImage(root_ / "Sprites/UI/coin.png");
     EXPECT_EQ(again, coin->image);
-    EXPECT_EQ(again->rgba[0], 7);
     EXPECT_EQ(eng::LoadImage(root_ / "Sprites/UI/./coin.png"), again);
     EXPECT_EQ(eng::LoadSprite("Sprites/UI/coin"), coin);
     EXPECT_EQ(eng::LoadSprite("Sprites/UI/coin.png"), coin);
@@ -153,6 +149,50 @@ TEST_F(ResourcesTest, DecodedImagesAndSpritesAreCachedForTheProcess) {
     auto cached = eng::CachedImages();
     EXPECT_NE(std::find(cached.begin(), cached.end(), again), cached.end());
     EXPECT_EQ(cached.back()->id, static_cast<uint32_t>(cached.size()));
+}
+
+TEST_F(ResourcesTest, PixelsAreDecodedWhenFirstPackedAndNotKept) {
+    WritePng("Sprites/UI/coin.png", 2, 2, 7);
+    const uint64_t decodes = eng::DecodeCount();
+    const eng::Sprite* coin = eng::LoadSprite("Sprites/UI/coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(eng::DecodeCount(), decodes);  // loading read the header only
+
+    eng::TextureAtlas atlas;
+    const eng::AtlasRegion& region = atlas.AddImage(*coin->image);
+    EXPECT_EQ(region.size, glm::ivec2(2, 2));
+    EXPECT_EQ(eng::DecodeCount(), decodes + 1);
+    EXPECT_TRUE(coin->image->rgba.empty());
+    const eng::TextureAtlas::Upload& upload = atlas.PendingUploads().back();
+    const size_t first = (static_cast<size_t>(eng::TextureAtlas::kPadding) * upload.size.x +
+                          eng::TextureAtlas::kPadding) *
+                         4;
+    EXPECT_EQ(upload.pixels[first], 7);
+    atlas.AddImage(*coin->image);
+    EXPECT_EQ(eng::DecodeCount(), decodes + 1);  // packed once per atlas
+    EXPECT_TRUE(eng::LogErrors().empty());
+}
+
+TEST_F(ResourcesTest, AFileThatNoLongerDecodesDrawsNothingAndIsReportedOnce) {
+    // A header that reads but a body that does not (cut short), and a file that changed size
+    // between loading and drawing: both fail only when first packed.
+    WritePng("Fx/Cut.png", 64, 64);
+    WritePng("Fx/Grown.png", 2, 2);
+    const eng::Sprite* cut = eng::LoadSprite("Fx/Cut");
+    const eng::Sprite* grown = eng::LoadSprite("Fx/Grown");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(grown, nullptr);
+    fs::resize_file(root_ / "Fx/Cut.png", 41);  // signature and size chunk kept
+    WritePng("Fx/Grown.png", 3, 3);
+
+    eng::TextureAtlas atlas;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(atlas.AddImage(*cut->image).page, -1);
+        EXPECT_EQ(atlas.AddImage(*grown->image).page, -1);
+    }
+    EXPECT_EQ(eng::LogErrors().size(), 2u);
+    EXPECT_TRUE(eng::LogContains("Cut.png"));
+    EXPECT_TRUE(eng::LogContains("Grown.png"));
 }
 
 TEST_F(ResourcesTest, FolderSettingsApplyToEveryImageInTheFolder) {

@@ -10,7 +10,8 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # Fontconfig, which cairo's text calls, keeps its caches until exit; under the leak checker that
 # reads as a leak in a library we do not own.
-ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$artgen" "$out" >/dev/null
+# The palette search runs on one thread, as make_art.sh runs it (the result is the same).
+OMP_NUM_THREADS=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$artgen" "$out" >/dev/null
 diff -rq "$out/Characters" "$resources/Characters"
 diff -rq "$out/Sprites" "$resources/Sprites"
 cmp "$out/Datas/CharacterDatas.txt" "$resources/Datas/CharacterDatas.txt"

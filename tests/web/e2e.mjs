@@ -92,7 +92,8 @@ async function playOnPhone(browser) {
   page.on('requestfinished', async (request) => {
     const name = new URL(request.url()).pathname.split('/').pop();
     const s = await request.sizes().catch(() => null);
-    if (s) sizes[name] = s.responseBodySize;
+    // The first load's downloads: the reload's come from the service worker's copy.
+    if (s && s.responseBodySize > 0 && !(name in sizes)) sizes[name] = s.responseBodySize;
   });
 
   await page.goto(url, { waitUntil: 'load' });

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/art/png_writer.h"
+#include "tools/art/quantize.h"
+
 namespace art {
 namespace {
 
@@ -12,6 +15,7 @@ struct Cell {
     const Sprite* sprite;
     double scale;
     int w, h;
+    Surface look;  // the sprite as stored, which is what the game draws
 };
 
 struct Block {
@@ -46,7 +50,8 @@ std::vector<Block> MakeBlocks(const ArtSet& set, const SheetOptions& o) {
         int w = Width(s.image), h = Height(s.image);
         double scale = std::min(1.0, static_cast<double>(limit) / std::max(w, h));
         int cw = std::max(static_cast<int>(std::ceil(w * scale)), 70);
-        blocks.back().cells.push_back({&s, scale, cw, static_cast<int>(std::ceil(h * scale))});
+        blocks.back().cells.push_back(
+            {&s, scale, cw, static_cast<int>(std::ceil(h * scale)), StoredLook(s.image)});
     }
     // Lay each block's cells in rows no wider than the sheet.
     for (Block& b : blocks) {
@@ -102,7 +107,7 @@ void DrawBlock(cairo_t* cr, const Block& b, int bx, int by, int sheetW) {
         cairo_save(cr);
         cairo_translate(cr, px, by + y);
         cairo_scale(cr, c.scale, c.scale);
-        cairo_set_source_surface(cr, c.sprite->image.get(), 0, 0);
+        cairo_set_source_surface(cr, c.look.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
         cairo_restore(cr);
@@ -134,6 +139,62 @@ void DrawBlock(cairo_t* cr, const Block& b, int bx, int by, int sheetW) {
     flush();
 }
 
+// What the palette costs: a few sprites with soft shading, twice their size, as painted and as
+// stored, side by side.
+constexpr const char* kCompared[] = {"Characters/Default/Idle/Default_Idle_0",
+                                     "Sprites/Enemies/Bomb/Burst/Burst_1", "Sprites/UI/Title",
+                                     "Sprites/Field/Car"};
+constexpr double kCompareZoom = 2.0;
+
+std::vector<const Sprite*> Compared(const ArtSet& set) {
+    std::vector<const Sprite*> out;
+    for (const char* path : kCompared)
+        for (const Sprite& s : set.Sprites())
+            if (s.path == path) out.push_back(&s);
+    return out;
+}
+
+// The pair's size at the comparison's zoom, capped so that four pairs fit a row.
+double CompareScale(const Sprite& s, int sheetW) {
+    return std::min(kCompareZoom, (sheetW / 4.0 - 3 * kGap) / (2.0 * Width(s.image)));
+}
+
+int CompareHeight(const ArtSet& set, int sheetW) {
+    int h = 0;
+    for (const Sprite* s : Compared(set))
+        h = std::max(h, static_cast<int>(std::ceil(Height(s->image) * CompareScale(*s, sheetW))));
+    return h == 0 ? 0 : kHeading + h + kLabel + 2 * kGap;
+}
+
+void DrawCompare(cairo_t* cr, const ArtSet& set, int sheetW) {
+    const std::vector<const Sprite*> sprites = Compared(set);
+    if (sprites.empty()) return;
+    Label(cr, kGap, kGap + 15,
+          "painted (left) and as stored, " + std::to_string(kPaletteColours) +
+              " colours a sprite (right), twice their size",
+          14, Hex(0xffd9a0));
+    double x = kGap;
+    const double top = kGap + kHeading;
+    for (const Sprite* s : sprites) {
+        const double k = CompareScale(*s, sheetW);
+        const double w = Width(s->image) * k;
+        if (x + 2 * w + kGap > sheetW) break;
+        const Surface look = StoredLook(s->image);
+        const cairo_surface_t* pair[2] = {s->image.get(), look.get()};
+        for (int i = 0; i < 2; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, x + i * (w + 4), top);
+            cairo_scale(cr, k, k);
+            cairo_set_source_surface(cr, const_cast<cairo_surface_t*>(pair[i]), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        Label(cr, x, top + Height(s->image) * k + 12, NameOf(s->path), 10, Hex(0xe8e0e4));
+        x += 2 * w + 4 + 3 * kGap;
+    }
+}
+
 }  // namespace
 
 Surface RenderContactSheet(const ArtSet& set, const SheetOptions& o) {
@@ -144,7 +205,8 @@ Surface RenderContactSheet(const ArtSet& set, const SheetOptions& o) {
         int x, y;
     };
     std::vector<Placed> placed;
-    int x = kGap, y = kGap, rowH = 0;
+    const int compare = o.only.empty() ? CompareHeight(set, o.width) : 0;
+    int x = kGap, y = kGap + compare, rowH = 0;
     for (const Block& b : blocks) {
         if (x > kGap && x + b.w > o.width - kGap) {
             x = kGap;
@@ -160,6 +222,7 @@ Surface RenderContactSheet(const ArtSet& set, const SheetOptions& o) {
     cairo_t* cr = c.cr();
     SetColor(cr, Hex(0x3a2f36));
     cairo_paint(cr);
+    if (compare > 0) DrawCompare(cr, set, o.width);
     for (const Placed& p : placed)
         DrawBlock(cr, *p.b, p.x, p.y, o.width);
     return c.Take();

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     if (first == "--preview" && argc == 3) {
         art::PaintAll(set);
-        return art::WritePng(art::RenderPlayPreview(set), argv[2]) ? 0 : 1;
+        return art::WritePng(art::RenderPlayPreview(set), argv[2], true) ? 0 : 1;
     }
     if (first == "--app-icon" && argc == 4) {
         art::PaintAll(set);
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     }
     art::PaintAll(set);
     art::Surface sheet = art::RenderContactSheet(set, options);
-    if (!art::WritePng(sheet, out)) {
+    // In full colour: the sheet shows the stored palettes as they are.
+    if (!art::WritePng(sheet, out, true)) {
         std::fprintf(stderr, "dusk_artgen: cannot write %s\n", out.c_str());
         return 1;
     }

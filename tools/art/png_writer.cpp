@@ -2,6 +2,7 @@
 
 #include "tools/art/quantize.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <array>
@@ -138,6 +139,18 @@ Bytes Deflate(const Bytes& raw) {
     return out;
 }
 
+// The sprites: libdeflate's slowest level searches far harder than zlib's best for the same
+// format and takes a tenth off the files, which is a tenth off the game's download. Its output
+// depends only on its input and the level.
+Bytes DeflateHard(const Bytes& raw) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(12);
+    Bytes out(libdeflate_zlib_compress_bound(compressor, raw.size()));
+    out.resize(
+        libdeflate_zlib_compress(compressor, raw.data(), raw.size(), out.data(), out.size()));
+    libdeflate_free_compressor(compressor);
+    return out;
+}
+
 Bytes IndexedRows(const IndexedImage& img) {
     // Palette rows compress best unfiltered.
     Bytes out;
@@ -177,12 +190,32 @@ bool WritePng(const Surface& image, const std::string& file, bool fullColour) {
         PutChunk(png, "PLTE", plte);
         trns.resize(lastClear);
         if (!trns.empty()) PutChunk(png, "tRNS", trns);
-        PutChunk(png, "IDAT", Deflate(IndexedRows(img)));
+        PutChunk(png, "IDAT", DeflateHard(IndexedRows(img)));
     }
     PutChunk(png, "IEND", {});
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(out);
+}
+
+Surface StoredLook(const Surface& image) {
+    const int w = Width(image), h = Height(image);
+    const std::vector<uint8_t> rgba = Expand(Quantize(StraightPixels(image, 4), w, h));
+    Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_surface_flush(out.get());
+    const int stride = cairo_image_surface_get_stride(out.get());
+    uint8_t* dst = cairo_image_surface_get_data(out.get());
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            const uint32_t a = p[3];
+            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(out.get());
+    return out;
 }
 
 }  // namespace art

@@ -1,7 +1,7 @@
 #pragma once
-// A small PNG encoder. By default it stores a palette image of at most 256 colours (see
-// quantize.h); `fullColour` keeps straight RGBA, or RGB when every pixel is opaque, with a filter
-// chosen per row. Deflate runs at its maximum; the bytes depend only on the pixels.
+// A small PNG encoder. By default it stores a palette image (see quantize.h), deflated by
+// libdeflate's slowest level; `fullColour` keeps straight RGBA, or RGB when every pixel is opaque,
+// with a filter chosen per row and zlib at its maximum. The bytes depend only on the pixels.
 #include <string>
 
 #include "tools/art/paint.h"
@@ -10,5 +10,8 @@ namespace art {
 
 // Returns false and leaves no promise about the file when it cannot be written.
 bool WritePng(const Surface& image, const std::string& file, bool fullColour = false);
+
+// The image as its palette PNG will show it in the game (for the contact sheet).
+Surface StoredLook(const Surface& image);
 
 }  // namespace art

@@ -1,12 +1,16 @@
 #pragma once
-// Reduces an image to at most 256 colours (median cut over straight RGBA), so that sprites can be
-// stored as palette PNGs, which are several times smaller than full-colour ones. Flat cartoon art
-// has few colours besides its anti-aliased edges, so the loss is not visible.
+// Reduces an image to a small palette (libimagequant), so that sprites are stored as palette
+// PNGs: several times smaller than full-colour ones, which is most of the game's download. Flat
+// cartoon art has few colours besides its anti-aliased edges; the contact sheet's last block
+// shows a few sprites before and after, so the cost in looks can be judged.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace art {
+
+// Colours per sprite: the most the palette may hold.
+inline constexpr int kPaletteColours = 48;
 
 struct IndexedImage {
     int width = 0, height = 0;
@@ -14,7 +18,10 @@ struct IndexedImage {
     std::vector<uint8_t> pixels;                  // one palette index per pixel
 };
 
-// `rgba` holds width * height straight RGBA pixels.
+// `rgba` holds width * height straight RGBA pixels. The same pixels always give the same result.
 IndexedImage Quantize(const std::vector<uint8_t>& rgba, int width, int height);
+
+// The indexed image back as straight RGBA pixels (for the contact sheet's comparison).
+std::vector<uint8_t> Expand(const IndexedImage& image);
 
 }  // namespace art

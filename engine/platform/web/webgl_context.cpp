@@ -13,7 +13,10 @@ int CreateWebGlContext(const char* canvasSelector) {
     attrs.depth = false;
     attrs.stencil = false;
     attrs.antialias = false;
-    attrs.preserveDrawingBuffer = true;
+    // The browser may hand the drawn buffer to the page as it is instead of copying it out
+    // every frame, which phone GPUs pay for dearly. Nothing reads a frame back after it is
+    // shown: page screenshots take what the page composited.
+    attrs.preserveDrawingBuffer = false;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(canvasSelector, &attrs);
     if (context <= 0) return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The one way the web builds open WebGL: a version 1 context on a canvas, without alpha, depth,
-// stencil or multisampling (the renderer draws opaque sorted quads), keeping its last frame
-// readable so page screenshots see what was drawn.
+// stencil or multisampling (the renderer draws opaque sorted quads). The drawn buffer is not
+// kept after it is shown (page screenshots take the page as composited).
 
 namespace eng {
 

@@ -1,0 +1,135 @@
+// Frames as a phone's browser shows them: headless Chromium at 360 x 640 CSS pixels and pixel
+// ratio 3, with the CPU slowed RATE times (1 for none) as for a mid-range phone, and the frame
+// rate not held to the display's, so a frame's time is what it costs. Prints one line of JSON,
+// "web_frames {...}", with the times between shown frames (median, 99th percentile, longest).
+//
+// Usage: node web_frames.mjs MODE URL RATE [FRAMES]
+//   floor   URL is bench/frame_cost's floor.html: a clear and one full-screen quad a frame
+//   stress  URL is bench/frame_cost's index.html: the stress scene drawn through WebGL
+//   game    URL is the game's site: the autopilot plays a late level; also the first frame
+//           after the page opens, the same from the service worker's copy, the download as
+//           served, and the WebAssembly heap at the menu and after 60 s of play
+//   CHROMIUM   the browser (default /usr/bin/chromium)
+import { chromium } from 'playwright-core';
+
+const [mode, url, rateArg, framesArg] = process.argv.slice(2);
+if (!['floor', 'stress', 'game'].includes(mode) || !url) {
+  console.error('usage: node web_frames.mjs floor|stress|game URL RATE [FRAMES]');
+  process.exit(2);
+}
+const rate = Number(rateArg || 1);
+const frames = Number(framesArg || 600);
+const warmup = 120;
+const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const LATE_LEVEL = 30;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function spread(times) {
+  const gaps = [];
+  for (let i = 1; i < times.length; i++) gaps.push(times[i] - times[i - 1]);
+  gaps.sort((a, b) => a - b);
+  const at = (share) => gaps[Math.min(gaps.length - 1, Math.round(share * (gaps.length - 1)))];
+  return { frames: gaps.length, median_ms: at(0.5), p99_ms: at(0.99), max_ms: gaps[gaps.length - 1] };
+}
+
+async function throttled(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  return cdp;
+}
+
+const heap = (page) => page.evaluate(() => window.Module.HEAP8.buffer.byteLength);
+
+// The times between the page's next `count` animation frames, after `skip` of them.
+const recordFrames = (page, skip, count) => page.evaluate(([skip, count]) => new Promise((done) => {
+  const times = [];
+  const step = (now) => {
+    times.push(now);
+    if (times.length < skip + count + 1) requestAnimationFrame(step);
+    else done(times.slice(skip));
+  };
+  requestAnimationFrame(step);
+}), [skip, count]);
+
+async function game(context) {
+  const page = await context.newPage();
+  await throttled(context, page);
+  await context.addInitScript((level) => {
+    localStorage.setItem('duskpatrol.savelevel', String(level));
+    localStorage.setItem('duskpatrol.savedifficult', String(level - 1));
+  }, LATE_LEVEL);
+  const sizes = {};
+  page.on('requestfinished', async (request) => {
+    const name = new URL(request.url()).pathname.split('/').pop();
+    const s = await request.sizes().catch(() => null);
+    // The first visit's downloads only: the second start's come from the service worker.
+    if (s && s.responseBodySize > 0 && name.startsWith('duskpatrol.') && !(name in sizes))
+      sizes[name] = s.responseBodySize;
+  });
+  const loaded = () => page.waitForFunction(() => window.duskpatrol && window.duskpatrol.loaded,
+    null, { timeout: 120000 }).then(() => page.evaluate(() => window.duskpatrol.firstFrameMs));
+  await page.goto(url, { waitUntil: 'commit' });
+  const firstMs = await loaded();
+  const menuHeap = await heap(page);
+  // The service worker keeps the files once the game shows; the second start comes from it.
+  await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    return r !== undefined && r.active !== null && r.active.state === 'activated';
+  }, null, { timeout: 60000, polling: 200 }).catch(() => null);
+  await page.goto(url + '?autopilot&seed=3', { waitUntil: 'commit' });
+  const secondMs = await loaded();
+  const started = Date.now();
+  const times = await recordFrames(page, warmup * 5, frames);
+  const rest = 60000 - (Date.now() - started);
+  if (rest > 0) await sleep(rest);
+  const r = await page.evaluate(() => window.duskpatrol.report());
+  const download = Object.values(sizes).reduce((a, b) => a + b, 0);
+  return { ...spread(times), first_frame_ms: firstMs, second_first_frame_ms: secondMs,
+    download_bytes: download, sizes, heap_menu_bytes: menuHeap, heap_after_60s_bytes: await heap(page),
+    level: r.level, state: r.state, enemies: r.enemies.length !== undefined ? r.enemies.length : r.enemies,
+    errors: r.errors.length };
+}
+
+async function measured(context, ready, run, result) {
+  const page = await context.newPage();
+  await throttled(context, page);
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(ready, null, { timeout: 120000 });
+  await page.evaluate(run, [warmup, frames]);
+  await page.waitForFunction(result, null, { timeout: 280000, polling: 500 });
+  return page.evaluate(result);
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  chromiumSandbox: process.getuid() !== 0,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--disable-gpu-vsync',
+    '--disable-frame-rate-limit'],
+});
+let code = 0;
+try {
+  const context = await browser.newContext(PHONE);
+  let out;
+  if (mode === 'game') {
+    out = await game(context);
+  } else if (mode === 'floor') {
+    const times = await measured(context, () => window.floor, ([w, n]) => window.floor.run(w, n),
+      () => window.floor.times);
+    out = spread(times);
+  } else {
+    const drawn = await measured(context, () => window.frameCost && window.frameCost.ready,
+      ([w, n]) => window.frameCost.runDrawn(1000, w, n), () => window.frameCost.drawn);
+    if (drawn.error) throw new Error(drawn.error);
+    out = spread(drawn.times);
+  }
+  console.log('web_frames ' + JSON.stringify({ mode, rate, ...out }));
+} catch (e) {
+  code = 1;
+  console.error('web_frames: ' + e.message);
+} finally {
+  await browser.close();
+}
+process.exit(code);
