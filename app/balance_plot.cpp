@@ -123,19 +123,40 @@ class Lettering {
   private:
     void Stamp(Canvas& canvas, const eng::Font::Glyph& glyph, int x, int y, Colour colour) {
         if (glyph.region.page < 0) return;
+        TakeUploads();
         const eng::TextureAtlas::Page& page = atlas_.GetPage(glyph.region.page);
+        const std::vector<uint8_t>& pixels = pages_[static_cast<size_t>(glyph.region.page)];
         for (int row = 0; row < glyph.region.size.y; ++row)
             for (int col = 0; col < glyph.region.size.x; ++col) {
                 const int px = glyph.region.origin.x + col;
                 const int py = glyph.region.origin.y + row;
                 const uint8_t coverage =
-                    page.pixels[static_cast<size_t>((py * page.width + px) * 4 + 3)];
+                    pixels[static_cast<size_t>((py * page.width + px) * 4 + 3)];
                 canvas.Blend(x + col, y + row, colour, coverage);
             }
     }
 
+    // The atlas hands its packed pixels on once and keeps none: the plot keeps its own copy of
+    // each page, as a texture would.
+    void TakeUploads() {
+        for (const eng::TextureAtlas::Upload& up : atlas_.PendingUploads()) {
+            const eng::TextureAtlas::Page& page = atlas_.GetPage(up.page);
+            if (pages_.size() <= static_cast<size_t>(up.page))
+                pages_.resize(static_cast<size_t>(up.page) + 1);
+            std::vector<uint8_t>& pixels = pages_[static_cast<size_t>(up.page)];
+            pixels.resize(static_cast<size_t>(page.width * page.height * 4));
+            for (int row = 0; row < up.size.y; ++row)
+                std::copy_n(
+                    up.pixels.begin() + static_cast<ptrdiff_t>(row * up.size.x * 4), up.size.x * 4,
+                    pixels.begin() +
+                        static_cast<ptrdiff_t>(((up.at.y + row) * page.width + up.at.x) * 4));
+        }
+        atlas_.ClearUploads();
+    }
+
     std::shared_ptr<eng::Font> font_;
     eng::TextureAtlas atlas_;
+    std::vector<std::vector<uint8_t>> pages_;  // the atlas's pages, RGBA
 };
 
 // A round top for an axis: 1, 2 or 5 times a power of ten, at least `value`.
