@@ -152,7 +152,8 @@ bool LogHoldsChanges(const fs::path& file) {
 }
 
 // Reads the whole table into `into`, after the file's own integrity check; nothing here writes.
-bool ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& error) {
+// `fresh`, when given, tells whether the file holds no table of the game's yet.
+bool ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& error, bool* fresh = nullptr) {
     auto prepare = [&](const char* sql, Statement& s) {
         int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
         if (rc != SQLITE_OK) error = ErrorOf(db, rc);
@@ -176,6 +177,7 @@ bool ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& error) {
     if (!prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table))
         return false;
     rc = sqlite3_step(table.stmt);
+    if (fresh) *fresh = rc == SQLITE_DONE;
     if (rc == SQLITE_DONE) return true;  // a new store: nothing in it yet
     if (rc != SQLITE_ROW) {
         error = ErrorOf(db, rc);
@@ -246,10 +248,13 @@ class SqliteFile : public PrefDisk {
     const fs::path& Path() const { return file_; }
     Lock TakeLock(DiskError& error);
     bool MakeFolder(DiskError& error);
-    bool ReadForWriting(MemoryPrefStore& into, DiskError& error);
+    // `fresh`: the file holds no store yet, so making it ready to write means writing.
+    bool ReadForWriting(MemoryPrefStore& into, DiskError& error, bool& fresh);
     bool ReadWithoutWriting(MemoryPrefStore& into, DiskError& error);
     bool ConnectForWriting(DiskError& error);
     void Disconnect();
+    // The system let the file be opened for reading only.
+    bool OpenedReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
     std::optional<WriteFailure> Write(const PrefChanges& changes, bool durable) override;
     void Close() override { Disconnect(); }
@@ -317,7 +322,7 @@ bool SqliteFile::MakeFolder(DiskError& error) {
     return false;
 }
 
-bool SqliteFile::ReadForWriting(MemoryPrefStore& into, DiskError& error) {
+bool SqliteFile::ReadForWriting(MemoryPrefStore& into, DiskError& error, bool& fresh) {
     int rc =
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -328,7 +333,7 @@ bool SqliteFile::ReadForWriting(MemoryPrefStore& into, DiskError& error) {
     sqlite3_busy_timeout(db_, static_cast<int>(settings_.lockWait.count()));
     // Closing must not fold a log into a file that failed its checks.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!ReadAll(db_, into, error)) return false;
+    if (!ReadAll(db_, into, error, &fresh)) return false;
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
@@ -521,7 +526,8 @@ class SqlitePrefStore : public PrefStore {
     bool MakeDurable() override;
 
   private:
-    void OpenFile();
+    // How the writer finds the disk: ready, refused, or a store still to be made.
+    PrefWriter::Start OpenFile();
     void SettleUnreadable(const DiskError& error);
     void SettleReadOnly(const DiskError& error, bool existed);
     std::string Name() const { return "Preference store " + disk_.Path().string(); }
@@ -551,20 +557,19 @@ class SqlitePrefStore : public PrefStore {
 };
 
 void SqlitePrefStore::Open() {
-    OpenFile();
+    const PrefWriter::Start start = OpenFile();
     if (std::string note = disk_.TakeNote(); !note.empty()) LogMessage(note);
-    if (saves_)
-        writer_ =
-            std::make_unique<PrefWriter>(disk_, settings_, state_ != StoreState::Saving, trace_);
+    if (saves_) writer_ = std::make_unique<PrefWriter>(disk_, settings_, start, trace_);
 }
 
-void SqlitePrefStore::OpenFile() {
+PrefWriter::Start SqlitePrefStore::OpenFile() {
+    using Start = PrefWriter::Start;
     std::error_code ec;
     const fs::path& file = disk_.Path();
     const auto status = fs::status(file, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         SettleUnreadable({SQLITE_CANTOPEN, 0, "not a regular file"});
-        return;
+        return Start::Ready;
     }
     DiskError error;
     if (!disk_.MakeFolder(error)) {
@@ -573,7 +578,7 @@ void SqlitePrefStore::OpenFile() {
             SettleReadOnly(error, false);
         else
             Refused({error.reason, IsFullDisk(error)}, {}, 0);
-        return;
+        return Start::Refused;
     }
     const SqliteFile::Lock lock = disk_.TakeLock(error);
     if (lock == SqliteFile::Lock::OtherGame) {
@@ -584,34 +589,40 @@ void SqlitePrefStore::OpenFile() {
                    (read ? "progress is read from it, but nothing is saved this session"
                          : "it cannot be read either (" + readError.reason +
                                "), so the game starts on defaults and saves nothing this session"));
-        return;
+        return Start::Ready;
     }
-    if (disk_.ReadForWriting(cache_, error)) {
-        if (lock == SqliteFile::Lock::Taken && disk_.ConnectForWriting(error)) return;
+    bool fresh = false;
+    if (disk_.ReadForWriting(cache_, error, fresh)) {
+        // A store made at this start is made by the writer: its first table and log cost a few
+        // syncs, which the first frame need not wait for. A store the game had before costs
+        // no write to make ready, and a read-only one is found here.
+        if (lock == SqliteFile::Lock::Taken && fresh && !disk_.OpenedReadOnly()) return Start::New;
+        if (lock == SqliteFile::Lock::Taken && disk_.ConnectForWriting(error)) return Start::Ready;
         disk_.Disconnect();
         if (IsReadOnly(error))
             SettleReadOnly(error, true);
         else
             Refused({error.reason, IsFullDisk(error)}, {}, 0);
-        return;
+        return Start::Refused;
     }
     disk_.Disconnect();
     // A file that fails for want of writing (the log's index cannot be made in a read-only
     // folder or on a full disk) may still be read without writing.
     if (!NeedsWriting(error)) {
         SettleUnreadable(error);
-        return;
+        return Start::Ready;
     }
     const bool existed = fs::exists(file, ec);
     DiskError readError;
     if (existed && !disk_.ReadWithoutWriting(cache_, readError)) {
         SettleUnreadable(readError);
-        return;
+        return Start::Ready;
     }
     if (IsReadOnly(error))
         SettleReadOnly(error, existed);
     else
         Refused({error.reason, IsFullDisk(error)}, {}, 0);
+    return Start::Refused;
 }
 
 void SqlitePrefStore::SettleUnreadable(const DiskError& error) {

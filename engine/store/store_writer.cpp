@@ -6,9 +6,10 @@
 
 namespace eng {
 
-PrefWriter::PrefWriter(PrefDisk& disk, const StoreSettings& timing, bool refusedAtStart, bool trace)
+PrefWriter::PrefWriter(PrefDisk& disk, const StoreSettings& timing, Start start, bool trace)
     : disk_(disk), timing_(timing), trace_(trace) {
-    if (refusedAtStart) {
+    making_ = start == Start::New;
+    if (start == Start::Refused) {
         refusing_ = true;
         pause_ = timing_.firstPause;
         nextTry_ = Clock::now() + pause_;
@@ -54,7 +55,7 @@ bool PrefWriter::MakeDurable() {
 
 bool PrefWriter::Flush() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (durable_ >= handed_) return pending_.empty();
+    if (durable_ >= handed_ && !making_) return pending_.empty();
     if (gaveUp_) return false;
     const uint64_t target = handed_;
     wanted_ = std::max(wanted_, target);
@@ -66,10 +67,10 @@ bool PrefWriter::Flush() {
 // Until the target is durable, or a try ends in a refusal (the disk's answer for now).
 bool PrefWriter::WaitForDurable(std::unique_lock<std::mutex>& lock, uint64_t target) {
     const uint64_t triesBefore = attempts_;
-    done_.wait(lock, [&] {
-        return durable_ >= target || gaveUp_ || (attempts_ > triesBefore && !lastTryOk_);
-    });
-    return durable_ >= target;
+    const auto reached = [&] { return durable_ >= target && !making_; };
+    done_.wait(lock,
+               [&] { return reached() || gaveUp_ || (attempts_ > triesBefore && !lastTryOk_); });
+    return reached();
 }
 
 size_t PrefWriter::Waiting() const {
@@ -123,10 +124,11 @@ PrefWriter::Plan PrefWriter::Next(Clock::time_point now) const {
     if (gaveUp_) return stopping_ ? act(Step::Exit, false) : wait(std::nullopt);
     if (stopping_) {
         // One last try, whatever the pause: what waits is written and synced, or lost.
-        if (hasPending) return act(Step::Write, true, true);
+        if (hasPending || making_) return act(Step::Write, true, true);
         if (unsynced) return act(Step::Resync, true, true);
         return act(Step::Exit, false);
     }
+    if (making_) return act(Step::Write, true);
     const bool forced = flushesAsked_ > flushesTaken_;
     if (refusing_ && !forced) {
         if (now < nextTry_) return wait(nextTry_);
@@ -184,6 +186,7 @@ void PrefWriter::Try(std::unique_lock<std::mutex>& lock, const Plan& plan) {
 
 void PrefWriter::Succeeded(uint64_t seq, bool durable) {
     lastTryOk_ = true;
+    making_ = false;
     if (!inFlight_.empty()) {
         written_ = seq;
         lastWritten_.swap(inFlight_);
@@ -204,6 +207,7 @@ void PrefWriter::Succeeded(uint64_t seq, bool durable) {
 
 void PrefWriter::Refused(const WriteFailure& failure, std::optional<Clock::time_point> batchSince) {
     lastTryOk_ = false;
+    making_ = false;
     // A set written again only to sync it is in the file already; anything else goes back to
     // wait, and a change handed over during the try is newer and stays.
     if (batchSince) {

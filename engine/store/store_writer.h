@@ -63,11 +63,14 @@ struct WriterEvent {
 
 class PrefWriter {
   public:
-    // `refusedAtStart`: the disk could not be made ready when the store opened; the writer
-    // tries again after the first pause, with nothing waiting, so the store recovers by itself.
+    // How the disk stands when the writer starts: ready to write; Refused, not ready when the
+    // store opened (the writer tries again after the first pause, with nothing waiting, so the
+    // store recovers by itself); or New, a store made this start, whose making (a few syncs)
+    // the writer does at once, off the frame.
+    enum class Start { Ready, Refused, New };
     // `trace`: each write traced on standard error ("pref writing", "pref written", "pref
     // kept"), for the tests that kill the game or fill its disk.
-    PrefWriter(PrefDisk& disk, const StoreSettings& timing, bool refusedAtStart, bool trace);
+    PrefWriter(PrefDisk& disk, const StoreSettings& timing, Start start, bool trace);
     // Writes what waits, at once and durably, and lets go of the disk.
     ~PrefWriter();
     PrefWriter(const PrefWriter&) = delete;
@@ -79,8 +82,8 @@ class PrefWriter {
     // Waits until every change handed over so far is durable: true then. False at once while
     // the disk refuses (the retries go on at their pace), or as soon as a try fails.
     bool MakeDurable();
-    // Tries to write and sync every waiting change now, whatever the pause, and waits for that
-    // try: true when nothing is left waiting.
+    // Tries to write and sync every waiting change now, whatever the pause (a new store is
+    // made first), and waits for that try: true when nothing is left waiting.
     bool Flush();
     // Changes handed over and not yet written.
     size_t Waiting() const;
@@ -127,6 +130,7 @@ class PrefWriter {
     uint64_t attempts_ = 0;      // tries so far
     bool lastTryOk_ = true;
     bool refusing_ = false;  // the last try failed: the next waits for nextTry_
+    bool making_ = false;    // a new store: the first try makes it
     bool gaveUp_ = false;    // another game took the folder: nothing more is written
     bool stopping_ = false;
     Clock::time_point nextTry_{};

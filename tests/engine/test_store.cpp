@@ -286,6 +286,7 @@ TEST_F(PrefStoreTest, OpenCreatesTheFolderAndTheGlobalStartsInMemory) {
     EXPECT_TRUE(eng::LogErrors().empty());
     EXPECT_TRUE(fs::is_regular_file(nested / eng::kPrefsFileName));
     EXPECT_EQ(eng::Prefs().GetInt("k", 0), 0);
+    EXPECT_TRUE(eng::Prefs().Flush());  // the writer makes the new store, off the frame
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((nested / eng::kPrefsFileName).c_str(), &db), SQLITE_OK);
