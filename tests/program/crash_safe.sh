@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Progress survives a killed game: the game plays on one data folder and is killed with SIGKILL
-# at random moments, 60 times (seeded, so a failure replays). Runs alternate between the
+# at random moments, 60 times (seeded, so a failure replays), mostly within the first 1.5 s and
+# every sixth time after 2 to 3 s. Runs alternate between the
 # autopilot, which wins levels and collects coins, and the random input, which buys skins in
 # the shop with the coins seeded at the start. With DUSK_TRACE_PREFS the store traces each
 # change when the game makes it ("pref set", with the monotonic clock's time), each write of
@@ -71,7 +72,9 @@ for run in range(kills):
     with open(log_path, "wb") as log:
         game = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=log,
                                 env=dict(os.environ, DUSK_TRACE_PREFS="1"))
-        time.sleep(rng.uniform(0.1, 1.5))
+        # Every sixth run plays long enough for coins to have been shown a second before the
+        # kill, even in a sanitizer's slow build.
+        time.sleep(rng.uniform(2.0, 3.0) if run % 6 == 0 else rng.uniform(0.1, 1.5))
         killed_at = time.monotonic()
         if game.poll() is not None:
             errors = [l for l in open(log_path, errors="replace") if l.startswith("error: ")]
