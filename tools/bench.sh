@@ -4,6 +4,8 @@
 # allocations per frame, scene reload and start-up, a phone run's peak memory, memory growth
 # over a long autopilot run,
 # and callgrind's instruction count. About three minutes. See docs/benchmarks.md.
+# Also what the preference store costs the main thread: a coin pickup, a purchase made durable,
+# and the fsync and fdatasync calls of 60 s of play, by thread (bench/main_thread_syncs.sh).
 # Usage: bash tools/bench.sh [--no-callgrind]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,12 +25,17 @@ echo "== first start in a fresh process"
 echo "== stress scene"
 "$bench" --benchmark_filter='^BM_Game' --benchmark_format=console \
     --benchmark_out="$out/game.json" --benchmark_out_format=json 2>"$out/game.log"
+echo "== preference store on the main thread"
+"$bench" --benchmark_filter='^BM_Store' --benchmark_format=console \
+    --benchmark_out="$out/store.json" --benchmark_out_format=json 2>"$out/store.log"
 echo "== start-up of the program"
 bash bench/startup_time.sh | tee "$out/scripts.txt"
 echo "== memory of a phone's run"
 bash bench/phone_memory.sh | tee -a "$out/scripts.txt"
 echo "== memory growth"
 bash bench/memory_growth.sh | tee -a "$out/scripts.txt"
+echo "== syncs on the main thread"
+bash bench/main_thread_syncs.sh | tee -a "$out/scripts.txt"
 if ((callgrind)); then
     echo "== callgrind"
     bash bench/callgrind.sh | tee -a "$out/scripts.txt"
@@ -79,6 +86,18 @@ for key, what in (("peak_rss_5min_kb", "peak RSS after 5 min autopilot"),
                   ("peak_rss_30min_kb", "peak RSS after 30 min autopilot")):
     row(what, scripts.get(key), "KiB")
 row("peak RSS growth 5 -> 30 min", scripts.get("peak_rss_growth_percent"), "%", "< 10")
+store = {b["name"].split("/")[0]: b for b in json.load(open(f"{out}/store.json"))["benchmarks"]}
+def s(name, key):
+    return store.get(name, {}).get(key)
+for key, what in (("syncs_kept_main", "main-thread fsync/fdatasync, 60 s autopilot, store kept"),
+                  ("syncs_first_main", "  the same at the first start (store made)")):
+    row(what, scripts.get(key), "", "<= 4")
+row("  made by the store's writer thread, store kept", scripts.get("syncs_kept_other"), "")
+row("  coin changes handed to the store", scripts.get("syncs_kept_coin_changes"), "")
+row("coin pickup's main-thread cost, frames apart: median", s("BM_StoreCoinPickupSpaced", "median_us"), "us")
+row("  99th percentile", s("BM_StoreCoinPickupSpaced", "p99_us"), "us")
+row("  longest", s("BM_StoreCoinPickupSpaced", "max_us"), "us")
+row("purchase, main thread waits until synced: median", s("BM_StorePurchaseMadeDurable", "median_us"), "us")
 for key, what in (("callgrind_ir_run1", "callgrind Ir, 60 s autopilot, run 1"),
                   ("callgrind_ir_run2", "callgrind Ir, 60 s autopilot, run 2"),
                   ("callgrind_ir_drift", "callgrind Ir drift")):

@@ -216,6 +216,9 @@ void SCR_CharacterShop::BuyOrPlay() {
     }
     inventory->UnLockSkin(currentCharacterName());
     inventory->ChangeCoin(-price);
+    // The purchase is on the disk for good before the skin shows as the player's: a game
+    // killed the moment after cannot take back a skin it showed as bought.
+    eng::Prefs().MakeDurable();
     if (SCR_GameMenu* menu = SCR_UIDirector::MenuState()) menu->UpdateCoinText();
     UpdateUnlockSkinColor();
     // The bought skin is playable now and the choice is kept at once, so a run started

@@ -1,6 +1,7 @@
 #include "ui/result_screens.h"
 
 #include "core/gameplay.h"
+#include "engine/store/store.h"
 #include "services/ads_event.h"
 #include "services/ads_manager.h"
 #include "ui/game_menu.h"
@@ -52,6 +53,9 @@ void SCR_GameOver::OnRewardedClosedAndEarned() {
 // ---- victory --------------------------------------------------------------------------------
 
 void SCR_GameVictory::Show() {
+    // The level won (stored by the progress bar at the winning kill) is on the disk for good
+    // before the victory shows; the second since the kill has almost always done it already.
+    eng::Prefs().MakeDurable();
     if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Victory();
     SCR_BaseState::Show();
     if (eng::GameObject* popup = popupClaim.Get()) popup->SetActive(true);

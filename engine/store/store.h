@@ -5,14 +5,18 @@
 // written, at once, whatever the disk does: every value lives in memory, and the disk is
 // where it is kept between sessions.
 //
-// A write is durable when the call returns while the disk takes it: a process killed right
-// after a Set loses nothing. When the disk refuses (full, or locked by another program), the
-// change waits in memory with every other unsaved one and the whole set is written, in one
-// go, at a later try (Poll retries with a growing pause); nothing is dropped while the game
-// runs. A store that could not be read at all, that can be read but not written, or whose
-// data folder another copy of the game holds, writes nothing for the whole session, so that
-// it never puts defaults or a stale copy over the player's progress. Status() says which of
-// these holds, for the game to tell the player.
+// A write hands its change over and returns; no frame waits for the disk. On the desktop a
+// writer thread puts the changes into the file within a fifth of a second (a killed game keeps
+// them from then on) and syncs them to the medium within three quarters of a second. What the
+// player must never lose once the game has shown it (a level won, a skin bought) is made
+// durable at once with MakeDurable, which waits for it, before the game shows the result.
+// When the disk refuses (full, or locked by another program), the change waits in memory with
+// every other unsaved one and the whole set is written, in one go, at a later try (the writer
+// retries with a growing pause); nothing is dropped while the game runs. A store that could
+// not be read at all, that can be read but not written, or whose data folder another copy of
+// the game holds, writes nothing for the whole session, so that it never puts defaults or a
+// stale copy over the player's progress. Status() says which of these holds, for the game to
+// tell the player.
 //
 // A key holds one value of one kind. Writing an int under a key that holds a text (or the other
 // way round) replaces it. A key read as the kind it does not hold reads soundly where it can (a
@@ -20,7 +24,7 @@
 // default; a value found in the store in the wrong form is reported once by name. HasKey and
 // DeleteKey see a key whatever its kind.
 //
-// Main thread only.
+// Main thread only (the writer thread is the store's own business).
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -66,10 +70,17 @@ class PrefStore {
     // Cheap enough for every frame.
     virtual StoreState State() const { return StoreState::Saving; }
     virtual StoreStatus Status() const { return {}; }
-    // Retries the changes waiting for the disk, if the pause since the last try is over.
+    // Once a frame: takes what the disk did since the last call into State() and the log, and
+    // retries the changes waiting for the disk where the store itself does not.
     virtual void Poll() {}
-    // Tries to write every waiting change now, whatever the pause; true when none is left.
+    // Tries to write every waiting change now, whatever the pause, and waits for that try;
+    // true when none is left.
     virtual bool Flush() { return true; }
+    // Waits until every change made so far is on the disk for good (synced to the medium, so
+    // that neither a killed game nor a power cut loses it): true then. False at once while the
+    // store cannot write (the promise is suspended, and State() says why); the changes stay
+    // waiting for the disk as usual.
+    virtual bool MakeDurable() { return State() == StoreState::Saving && Status().unsaved == 0; }
 };
 
 // Keeps values for the life of the process only: for tests, and as the memory every store on
@@ -77,6 +88,7 @@ class PrefStore {
 class MemoryPrefStore : public PrefStore {
   public:
     using Value = std::variant<int, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
 
     int GetInt(std::string_view key, int def) const override;
     void SetInt(std::string_view key, int value) override;
@@ -85,7 +97,7 @@ class MemoryPrefStore : public PrefStore {
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
 
-    const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
+    const Values& AllValues() const { return values_; }
     // Whether the key holds exactly this value, read in its right form.
     bool Holds(std::string_view key, const Value& value) const;
 
@@ -104,7 +116,7 @@ class MemoryPrefStore : public PrefStore {
                 bool replaced) const;
     void Forget(std::string_view key);
 
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     mutable std::set<std::string, std::less<>> reported_;
 };
 
@@ -122,6 +134,14 @@ struct StoreSettings {
     // How long a store locked by another program is waited for at start before the game gives
     // up on reading it.
     std::chrono::milliseconds lockWait{5000};
+    // A change is written to the file within `gather` of being made (a killed game keeps it
+    // from then on), in one transaction with the others of that while, and synced to the
+    // medium within `syncWithin`. Coins picked up in a burst cost one write, not one each.
+    std::chrono::milliseconds gather{200};
+    std::chrono::milliseconds syncWithin{750};
+    // The pause before the next try after the disk refused; it doubles at each refusal.
+    std::chrono::milliseconds firstPause{500};
+    std::chrono::milliseconds maxPause{8000};
 };
 
 // Opens (creating it if missing) the store file `kPrefsFileName` in `dataDir`, creating the

@@ -1,14 +1,12 @@
 // The preference store on desktop and headless: one SQLite file in the data folder.
 //
-// The file is opened in write-ahead-log mode with full syncing, and each batch of changes is
-// one transaction, so a write is on disk when the call returns. The log is folded back into the
+// The file is opened in write-ahead-log mode. All values are read into memory when the store
+// opens; reads never touch the file. A Set hands its change to the store's writer thread
+// (store_writer.h), which writes the changes of a short while as one transaction without a
+// sync (in the log, safe from a killed game) and syncs within the second; a change the game
+// must not lose is synced at once when it asks (MakeDurable). The log is folded back into the
 // file every few pages and cut back after that, so the store needs little more disk than its
-// values. All values are read into memory when the store opens; reads never touch the file.
-//
-// Changes go through a set of unsaved ones: a Set puts its change there and writes the set at
-// once; when the disk refuses, the set stays in memory, later changes join it, and the whole
-// set is tried again after a pause that doubles up to kMaxPause. That set is exactly what a
-// writer thread would drain.
+// values.
 //
 // A lock on kPrefsLockFileName beside the file, held while the store is open, tells a second
 // copy of the game on the same folder that the store is taken: that copy reads the values
@@ -24,16 +22,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "engine/store/store_writer.h"
 
 namespace eng {
 namespace {
@@ -42,7 +43,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // A write waits this long for a lock another program holds before it counts as failed (and
-// is retried later): a longer wait would stall the frame.
+// is retried later): a longer wait would hold up a result the game waits to show.
 constexpr int kWriteBusyMs = 200;
 // The log is folded into the file once it holds this many pages, and then written again from
 // its start: it stays under 20 pages (80 KiB at the largest page size SQLite picks by itself),
@@ -52,8 +53,6 @@ constexpr int kLogFoldPages = 16;
 constexpr int kLogSizeLimit = 128 * 1024;
 // Pages of a store made from scratch: the values fit in a few small ones.
 constexpr int kNewStorePageSize = 1024;
-constexpr Clock::duration kFirstPause = std::chrono::milliseconds(500);
-constexpr Clock::duration kMaxPause = std::chrono::seconds(8);
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -152,231 +151,9 @@ bool LogHoldsChanges(const fs::path& file) {
     return !ec && size > 0;
 }
 
-class SqlitePrefStore : public PrefStore {
-  public:
-    SqlitePrefStore(fs::path file, StoreSettings settings)
-        : file_(std::move(file)), settings_(settings) {}
-    ~SqlitePrefStore() override;
-    SqlitePrefStore(const SqlitePrefStore&) = delete;
-    SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
-
-    // Reads the store and makes it ready to write, or settles what it can do instead; reports
-    // anything short of a store that saves with one log line.
-    void Open();
-
-    int GetInt(std::string_view key, int def) const override { return cache_.GetInt(key, def); }
-    std::string GetString(std::string_view key, std::string_view def) const override {
-        return cache_.GetString(key, def);
-    }
-    bool HasKey(std::string_view key) const override { return cache_.HasKey(key); }
-    void SetInt(std::string_view key, int value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    void DeleteKey(std::string_view key) override;
-
-    StoreState State() const override { return state_; }
-    StoreStatus Status() const override { return {state_, reason_, unsaved_.size()}; }
-    void Poll() override;
-    bool Flush() override;
-
-  private:
-    using Change = std::optional<MemoryPrefStore::Value>;  // none: the key is deleted
-    enum class Lock { Taken, OtherGame, Later };
-
-    Lock TakeLock(DiskError& error);
-    bool MakeFolder(DiskError& error);
-    bool ReadForWriting(DiskError& error);
-    void SettleUnreadable(const DiskError& error);
-    void SettleReadOnly(const DiskError& error, bool existed);
-    std::string Name() const { return "Preference store " + file_.string(); }
-    bool Exec(const char* sql, DiskError& error);
-    bool Prepare(const char* sql, sqlite3_stmt** stmt, DiskError& error);
-    bool ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& error);
-    bool ReadWithoutWriting(DiskError& error);
-    bool ConnectForWriting(DiskError& error);
-    bool UseWriteAheadLog(DiskError& error);
-    void Disconnect();
-    bool WriteUnsaved(DiskError& error);
-    bool TryWrite();
-    void Failed(const DiskError& error);
-    void Settle(StoreState state, const std::string& reason, const std::string& line);
-    void Queue(std::string_view key, Change change);
-    bool AlreadyStored(std::string_view key, const MemoryPrefStore::Value& value) const;
-    void Trace(const char* what, std::string_view key, const Change& change) const;
-
-    fs::path file_;
-    StoreSettings settings_;
-    int lockFd_ = -1;
-    bool lockHeld_ = false;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* delete_ = nullptr;
-    bool writable_ = false;  // db_ is open and set up for writing
-    MemoryPrefStore cache_;
-    std::map<std::string, Change, std::less<>> unsaved_;
-    StoreState state_ = StoreState::Saving;
-    std::string reason_;
-    // False once the session is settled on writing nothing (read-only, another game, unread).
-    bool saves_ = true;
-    Clock::time_point nextTry_{};
-    Clock::duration pause_{};
-    std::set<StoreState> reported_;  // troubles the log has told of
-    bool recoveryReported_ = false;
-    // DUSK_TRACE_PREFS set: each write is traced on standard error, "pref writing KEY VALUE"
-    // before it and "pref written KEY VALUE" once it returned ("deleting" and "deleted" for a
-    // delete), and "pref kept KEY VALUE" for a change left waiting for the disk, for tests that
-    // kill the game or fill its disk and compare the store with what had returned.
-    bool trace_ = std::getenv("DUSK_TRACE_PREFS") != nullptr;
-};
-
-SqlitePrefStore::~SqlitePrefStore() {
-    // A last quiet try; FinishPrefs is where a loss is reported.
-    if (saves_ && !unsaved_.empty()) {
-        DiskError error;
-        if (writable_ || ConnectForWriting(error)) WriteUnsaved(error);
-    }
-    Disconnect();
-    if (lockFd_ >= 0) close(lockFd_);
-}
-
-SqlitePrefStore::Lock SqlitePrefStore::TakeLock(DiskError& error) {
-    if (lockHeld_) return Lock::Taken;
-    const fs::path lockFile = file_.parent_path() / kPrefsLockFileName;
-    if (lockFd_ < 0) lockFd_ = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd_ < 0) lockFd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lockFd_ < 0) {
-        // A folder nobody may write to holds no writer either; let the store's own checks tell.
-        if (errno == EACCES || errno == EROFS || errno == EPERM) return Lock::Taken;
-        error = ErrorOfSystem(std::error_code(errno, std::generic_category()));
-        error.reason = "cannot make the lock file " + lockFile.string() + ": " + error.reason;
-        return Lock::Later;
-    }
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
-        lockHeld_ = true;
-        return Lock::Taken;
-    }
-    if (errno == EWOULDBLOCK) {
-        error.otherGame = true;
-        error.reason = lockFile.string() + " is locked";
-        return Lock::OtherGame;
-    }
-    // A file system without locks cannot tell a second game; the store goes on without.
-    lockHeld_ = true;
-    return Lock::Taken;
-}
-
-void SqlitePrefStore::Open() {
-    std::error_code ec;
-    const auto status = fs::status(file_, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        SettleUnreadable({SQLITE_CANTOPEN, 0, "not a regular file"});
-        return;
-    }
-    DiskError error;
-    if (!MakeFolder(error)) {
-        // No folder, so no store to read.
-        if (IsReadOnly(error))
-            SettleReadOnly(error, false);
-        else
-            Failed(error);
-        return;
-    }
-    const Lock lock = TakeLock(error);
-    if (lock == Lock::OtherGame) {
-        DiskError readError;
-        const bool read = ReadWithoutWriting(readError);
-        Settle(StoreState::OtherGame, error.reason,
-               Name() + " is in use by another copy of the game (" + error.reason + "); " +
-                   (read ? "progress is read from it, but nothing is saved this session"
-                         : "it cannot be read either (" + readError.reason +
-                               "), so the game starts on defaults and saves nothing this session"));
-        return;
-    }
-    if (ReadForWriting(error)) {
-        if (lock == Lock::Taken && ConnectForWriting(error)) return;
-        Disconnect();
-        if (IsReadOnly(error))
-            SettleReadOnly(error, true);
-        else
-            Failed(error);
-        return;
-    }
-    Disconnect();
-    // A file that fails for want of writing (the log's index cannot be made in a read-only
-    // folder or on a full disk) may still be read without writing.
-    if (!NeedsWriting(error)) {
-        SettleUnreadable(error);
-        return;
-    }
-    const bool existed = fs::exists(file_, ec);
-    DiskError readError;
-    if (existed && !ReadWithoutWriting(readError)) {
-        SettleUnreadable(readError);
-        return;
-    }
-    if (IsReadOnly(error))
-        SettleReadOnly(error, existed);
-    else
-        Failed(error);
-}
-
-bool SqlitePrefStore::MakeFolder(DiskError& error) {
-    std::error_code ec;
-    const fs::path folder = file_.parent_path();
-    if (folder.empty() || fs::is_directory(folder, ec)) return true;
-    fs::create_directories(folder, ec);
-    if (!ec) return true;
-    error = ErrorOfSystem(ec);
-    error.reason = "cannot create the data folder: " + error.reason;
-    return false;
-}
-
-bool SqlitePrefStore::ReadForWriting(DiskError& error) {
-    int rc =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        error = ErrorOf(db_, rc);
-        return false;
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, static_cast<int>(settings_.lockWait.count()));
-    // Closing must not fold a log into a file that failed its checks.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!ReadAll(db_, cache_, error)) return false;
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return true;
-}
-
-void SqlitePrefStore::SettleUnreadable(const DiskError& error) {
-    Settle(StoreState::Unreadable, error.reason,
-           Name() + " cannot be read (" + error.reason +
-               "); the game starts on defaults, saves nothing this session and leaves the file "
-               "as it is");
-}
-
-void SqlitePrefStore::SettleReadOnly(const DiskError& error, bool existed) {
-    Settle(StoreState::ReadOnly, error.reason,
-           existed ? Name() + " cannot be written (" + error.reason +
-                         "); progress is read from it, but nothing is saved this session"
-                   : Name() + " cannot be created (" + error.reason +
-                         "); the game starts on defaults and saves nothing this session");
-}
-
-bool SqlitePrefStore::Exec(const char* sql, DiskError& error) {
-    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    error = ErrorOf(db_, rc);
-    return false;
-}
-
-bool SqlitePrefStore::Prepare(const char* sql, sqlite3_stmt** stmt, DiskError& error) {
-    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-    if (rc == SQLITE_OK) return true;
-    error = ErrorOf(db_, rc);
-    return false;
-}
-
-// The whole table into `into`, after the file's own integrity check; nothing here writes.
-bool SqlitePrefStore::ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& error) {
+// Reads the whole table into `into`, after the file's own integrity check; nothing here writes.
+// `fresh`, when given, tells whether the file holds no table of the game's yet.
+bool ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& error, bool* fresh = nullptr) {
     auto prepare = [&](const char* sql, Statement& s) {
         int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
         if (rc != SQLITE_OK) error = ErrorOf(db, rc);
@@ -400,6 +177,7 @@ bool SqlitePrefStore::ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& err
     if (!prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table))
         return false;
     rc = sqlite3_step(table.stmt);
+    if (fresh) *fresh = rc == SQLITE_DONE;
     if (rc == SQLITE_DONE) return true;  // a new store: nothing in it yet
     if (rc != SQLITE_ROW) {
         error = ErrorOf(db, rc);
@@ -455,10 +233,129 @@ bool SqlitePrefStore::ReadAll(sqlite3* db, MemoryPrefStore& into, DiskError& err
     return true;
 }
 
+// The store's file: the connection, its statements and the data folder's lock. The store uses
+// it on the main thread while it opens; from then on only its writer's thread does.
+class SqliteFile : public PrefDisk {
+  public:
+    enum class Lock { Taken, OtherGame, Later };
+
+    SqliteFile(fs::path file, StoreSettings settings)
+        : file_(std::move(file)), settings_(settings) {}
+    ~SqliteFile() override;
+    SqliteFile(const SqliteFile&) = delete;
+    SqliteFile& operator=(const SqliteFile&) = delete;
+
+    const fs::path& Path() const { return file_; }
+    Lock TakeLock(DiskError& error);
+    bool MakeFolder(DiskError& error);
+    // `fresh`: the file holds no store yet, so making it ready to write means writing.
+    bool ReadForWriting(MemoryPrefStore& into, DiskError& error, bool& fresh);
+    bool ReadWithoutWriting(MemoryPrefStore& into, DiskError& error);
+    bool ConnectForWriting(DiskError& error);
+    void Disconnect();
+    // The system let the file be opened for reading only.
+    bool OpenedReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
+    std::optional<WriteFailure> Write(const PrefChanges& changes, bool durable) override;
+    void Close() override { Disconnect(); }
+    std::string TakeNote() override { return std::exchange(note_, {}); }
+
+  private:
+    bool Exec(const char* sql, DiskError& error);
+    bool Prepare(const char* sql, sqlite3_stmt** stmt, DiskError& error);
+    bool UseWriteAheadLog(DiskError& error);
+    bool SyncEachWrite(bool sync, DiskError& error);
+    bool WriteChanges(const PrefChanges& changes, DiskError& error);
+
+    fs::path file_;
+    StoreSettings settings_;
+    int lockFd_ = -1;
+    bool lockHeld_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    bool writable_ = false;  // db_ is open and set up for writing
+    bool wal_ = true;        // the write-ahead log is in use (else a rollback journal)
+    bool syncing_ = true;    // each commit is synced (synchronous = FULL)
+    std::string note_;       // for the log, taken by the store
+};
+
+SqliteFile::~SqliteFile() {
+    Disconnect();
+    if (lockFd_ >= 0) close(lockFd_);
+}
+
+SqliteFile::Lock SqliteFile::TakeLock(DiskError& error) {
+    if (lockHeld_) return Lock::Taken;
+    const fs::path lockFile = file_.parent_path() / kPrefsLockFileName;
+    if (lockFd_ < 0) lockFd_ = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) lockFd_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd_ < 0) {
+        // A folder nobody may write to holds no writer either; let the store's own checks tell.
+        if (errno == EACCES || errno == EROFS || errno == EPERM) return Lock::Taken;
+        error = ErrorOfSystem(std::error_code(errno, std::generic_category()));
+        error.reason = "cannot make the lock file " + lockFile.string() + ": " + error.reason;
+        return Lock::Later;
+    }
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+        lockHeld_ = true;
+        return Lock::Taken;
+    }
+    if (errno == EWOULDBLOCK) {
+        error.otherGame = true;
+        error.reason = lockFile.string() + " is locked";
+        return Lock::OtherGame;
+    }
+    // A file system without locks cannot tell a second game; the store goes on without.
+    lockHeld_ = true;
+    return Lock::Taken;
+}
+
+bool SqliteFile::MakeFolder(DiskError& error) {
+    std::error_code ec;
+    const fs::path folder = file_.parent_path();
+    if (folder.empty() || fs::is_directory(folder, ec)) return true;
+    fs::create_directories(folder, ec);
+    if (!ec) return true;
+    error = ErrorOfSystem(ec);
+    error.reason = "cannot create the data folder: " + error.reason;
+    return false;
+}
+
+bool SqliteFile::ReadForWriting(MemoryPrefStore& into, DiskError& error, bool& fresh) {
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        error = ErrorOf(db_, rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(settings_.lockWait.count()));
+    // Closing must not fold a log into a file that failed its checks.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!ReadAll(db_, into, error, &fresh)) return false;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return true;
+}
+
+bool SqliteFile::Exec(const char* sql, DiskError& error) {
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    error = ErrorOf(db_, rc);
+    return false;
+}
+
+bool SqliteFile::Prepare(const char* sql, sqlite3_stmt** stmt, DiskError& error) {
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    if (rc == SQLITE_OK) return true;
+    error = ErrorOf(db_, rc);
+    return false;
+}
+
 // Reads the values through a connection that cannot write: a plain read-only one, or, where
 // even that needs to make the log's index (a read-only folder, a full disk) and the log holds
 // nothing, one that takes the file as it stands.
-bool SqlitePrefStore::ReadWithoutWriting(DiskError& error) {
+bool SqliteFile::ReadWithoutWriting(MemoryPrefStore& into, DiskError& error) {
     for (const char* query : {"mode=ro", "immutable=1"}) {
         if (std::strcmp(query, "immutable=1") == 0 && LogHoldsChanges(file_)) break;
         sqlite3* db = nullptr;
@@ -468,7 +365,7 @@ bool SqlitePrefStore::ReadWithoutWriting(DiskError& error) {
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
             sqlite3_busy_timeout(db, static_cast<int>(settings_.lockWait.count()));
-            read = ReadAll(db, cache_, error);
+            read = ReadAll(db, into, error);
         } else {
             error = ErrorOf(db, rc);
         }
@@ -481,7 +378,7 @@ bool SqlitePrefStore::ReadWithoutWriting(DiskError& error) {
 
 // Some file systems cannot share the log's index; a rollback journal with full syncing is just
 // as durable, only slower, so the store carries on with a note.
-bool SqlitePrefStore::UseWriteAheadLog(DiskError& error) {
+bool SqliteFile::UseWriteAheadLog(DiskError& error) {
     Statement pragma;
     if (!Prepare("PRAGMA journal_mode = WAL", &pragma.stmt, error)) return false;
     int rc = sqlite3_step(pragma.stmt);
@@ -490,14 +387,15 @@ bool SqlitePrefStore::UseWriteAheadLog(DiskError& error) {
         return false;
     }
     auto mode = reinterpret_cast<const char*>(sqlite3_column_text(pragma.stmt, 0));
-    if (!mode || std::string_view(mode) != "wal")
-        LogMessage(Name() + ": write-ahead logging unavailable, using a rollback journal");
+    wal_ = mode && std::string_view(mode) == "wal";
+    if (!wal_)
+        note_ = file_.string() + ": write-ahead logging unavailable, using a rollback journal";
     return true;
 }
 
 // Taking the write lock here finds a store that is locked or read-only now rather than at the
 // first save.
-bool SqlitePrefStore::ConnectForWriting(DiskError& error) {
+bool SqliteFile::ConnectForWriting(DiskError& error) {
     if (writable_) return true;
     if (!MakeFolder(error)) return false;
     if (TakeLock(error) != Lock::Taken) return false;
@@ -531,11 +429,12 @@ bool SqlitePrefStore::ConnectForWriting(DiskError& error) {
         Disconnect();
         return false;
     }
+    syncing_ = true;
     writable_ = true;
     return true;
 }
 
-void SqlitePrefStore::Disconnect() {
+void SqliteFile::Disconnect() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     upsert_ = delete_ = nullptr;
@@ -544,25 +443,24 @@ void SqlitePrefStore::Disconnect() {
     writable_ = false;
 }
 
-void SqlitePrefStore::Trace(const char* what, std::string_view key, const Change& change) const {
-    if (!trace_) return;
-    std::string value;
-    if (change) {
-        const int* number = std::get_if<int>(&*change);
-        value = number ? std::to_string(*number) : std::get<std::string>(*change);
-    }
-    // Standard error is unbuffered: the line is with the system when this returns.
-    std::fprintf(stderr, "pref %s %.*s %s\n", what, static_cast<int>(key.size()), key.data(),
-                 value.c_str());
+// With the write-ahead log, a commit that is not synced is in the log file, safe from a killed
+// game; a synced one also syncs every commit before it in the same file. A rollback journal is
+// always synced.
+bool SqliteFile::SyncEachWrite(bool sync, DiskError& error) {
+    sync = sync || !wal_;
+    if (sync == syncing_) return true;
+    if (!Exec(sync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL", error))
+        return false;
+    syncing_ = sync;
+    return true;
 }
 
-// Every unsaved change in one transaction: all of them are on disk, or none.
-bool SqlitePrefStore::WriteUnsaved(DiskError& error) {
-    if (unsaved_.empty()) return true;
+// Every change in one transaction: all of them are on disk, or none.
+bool SqliteFile::WriteChanges(const PrefChanges& changes, DiskError& error) {
+    if (changes.empty()) return true;
     if (!Exec("BEGIN IMMEDIATE", error)) return false;
     bool ok = true;
-    for (const auto& [key, change] : unsaved_) {
-        Trace(change ? "writing" : "deleting", key, change);
+    for (const auto& [key, change] : changes) {
         sqlite3_stmt* stmt = change ? upsert_ : delete_;
         Bind(stmt, 1, key);
         if (change) {
@@ -584,95 +482,232 @@ bool SqlitePrefStore::WriteUnsaved(DiskError& error) {
         }
     }
     if (ok) ok = Exec("COMMIT", error);
-    if (!ok) {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    for (const auto& [key, change] : unsaved_)
-        Trace(change ? "written" : "deleted", key, change);
-    unsaved_.clear();
-    return true;
+    if (!ok && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
 }
 
-bool SqlitePrefStore::TryWrite() {
+std::optional<WriteFailure> SqliteFile::Write(const PrefChanges& changes, bool durable) {
     DiskError error;
-    if (!ConnectForWriting(error) || !WriteUnsaved(error)) {
-        Failed(error);
-        return false;
-    }
-    if (state_ != StoreState::Saving && !recoveryReported_) {
-        recoveryReported_ = true;
-        LogMessage(Name() + ": saving again; every change kept in memory is on disk");
-    }
-    state_ = StoreState::Saving;
-    reason_.clear();
-    pause_ = {};
-    return true;
+    if (ConnectForWriting(error) && SyncEachWrite(durable, error) && WriteChanges(changes, error))
+        return std::nullopt;
+    return WriteFailure{error.reason, IsFullDisk(error), error.otherGame};
 }
 
-// A refused write: the changes stay, the next try waits, and the log says so when the trouble
-// begins or changes, not at every try.
-void SqlitePrefStore::Failed(const DiskError& error) {
-    if (error.otherGame) {
+class SqlitePrefStore : public PrefStore {
+  public:
+    SqlitePrefStore(fs::path file, StoreSettings settings)
+        : settings_(settings), disk_(std::move(file), settings) {}
+    // The writer's last try and its letting go of the file come first.
+    ~SqlitePrefStore() override { writer_.reset(); }
+    SqlitePrefStore(const SqlitePrefStore&) = delete;
+    SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+    // Reads the store and makes it ready to write, or settles what it can do instead; reports
+    // anything short of a store that saves with one log line. A store that saves gets its
+    // writer.
+    void Open();
+
+    int GetInt(std::string_view key, int def) const override { return cache_.GetInt(key, def); }
+    std::string GetString(std::string_view key, std::string_view def) const override {
+        return cache_.GetString(key, def);
+    }
+    bool HasKey(std::string_view key) const override { return cache_.HasKey(key); }
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void DeleteKey(std::string_view key) override;
+
+    StoreState State() const override { return state_; }
+    StoreStatus Status() const override {
+        return {state_, reason_, saves_ && writer_ ? writer_->Waiting() : 0};
+    }
+    void Poll() override;
+    bool Flush() override;
+    bool MakeDurable() override;
+
+  private:
+    // How the writer finds the disk: ready, refused, or a store still to be made.
+    PrefWriter::Start OpenFile();
+    void SettleUnreadable(const DiskError& error);
+    void SettleReadOnly(const DiskError& error, bool existed);
+    std::string Name() const { return "Preference store " + disk_.Path().string(); }
+    void Refused(const WriteFailure& failure, const std::string& firstKey, size_t waiting);
+    void Settle(StoreState state, const std::string& reason, const std::string& line);
+    void Queue(std::string_view key, PrefChange change);
+    void TraceHanded(std::string_view key, const PrefChange& change) const;
+
+    StoreSettings settings_;
+    SqliteFile disk_;
+    MemoryPrefStore cache_;
+    StoreState state_ = StoreState::Saving;
+    std::string reason_;
+    // False once the session is settled on writing nothing (read-only, another game, unread).
+    bool saves_ = true;
+    std::set<StoreState> reported_;  // troubles the log has told of
+    bool recoveryReported_ = false;
+    // DUSK_TRACE_PREFS set: each change is traced on standard error when the game makes it,
+    // "pref set SECONDS KEY VALUE" (the steady clock's seconds, which a test's monotonic clock
+    // reads too), and each write by the writer, "pref writing KEY VALUE" before it and "pref
+    // written KEY VALUE" once it returned ("deleting" and "deleted" for a delete), and "pref
+    // kept KEY VALUE" for a change left waiting for the disk; "pref durable SECONDS" when
+    // MakeDurable saw every change before it synced. For tests that kill the game or fill its
+    // disk and compare the store with what the game had made and shown.
+    bool trace_ = std::getenv("DUSK_TRACE_PREFS") != nullptr;
+    std::unique_ptr<PrefWriter> writer_;  // last: it writes through disk_
+};
+
+void SqlitePrefStore::Open() {
+    const PrefWriter::Start start = OpenFile();
+    if (std::string note = disk_.TakeNote(); !note.empty()) LogMessage(note);
+    if (saves_) writer_ = std::make_unique<PrefWriter>(disk_, settings_, start, trace_);
+}
+
+PrefWriter::Start SqlitePrefStore::OpenFile() {
+    using Start = PrefWriter::Start;
+    std::error_code ec;
+    const fs::path& file = disk_.Path();
+    const auto status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        SettleUnreadable({SQLITE_CANTOPEN, 0, "not a regular file"});
+        return Start::Ready;
+    }
+    DiskError error;
+    if (!disk_.MakeFolder(error)) {
+        // No folder, so no store to read.
+        if (IsReadOnly(error))
+            SettleReadOnly(error, false);
+        else
+            Refused({error.reason, IsFullDisk(error)}, {}, 0);
+        return Start::Refused;
+    }
+    const SqliteFile::Lock lock = disk_.TakeLock(error);
+    if (lock == SqliteFile::Lock::OtherGame) {
+        DiskError readError;
+        const bool read = disk_.ReadWithoutWriting(cache_, readError);
         Settle(StoreState::OtherGame, error.reason,
-               Name() + " was taken by another copy of the game (" + error.reason + "); " +
-                   std::to_string(unsaved_.size()) +
+               Name() + " is in use by another copy of the game (" + error.reason + "); " +
+                   (read ? "progress is read from it, but nothing is saved this session"
+                         : "it cannot be read either (" + readError.reason +
+                               "), so the game starts on defaults and saves nothing this session"));
+        return Start::Ready;
+    }
+    bool fresh = false;
+    if (disk_.ReadForWriting(cache_, error, fresh)) {
+        // A store made at this start is made by the writer: its first table and log cost a few
+        // syncs, which the first frame need not wait for. A store the game had before costs
+        // no write to make ready, and a read-only one is found here.
+        if (lock == SqliteFile::Lock::Taken && fresh && !disk_.OpenedReadOnly()) return Start::New;
+        if (lock == SqliteFile::Lock::Taken && disk_.ConnectForWriting(error)) return Start::Ready;
+        disk_.Disconnect();
+        if (IsReadOnly(error))
+            SettleReadOnly(error, true);
+        else
+            Refused({error.reason, IsFullDisk(error)}, {}, 0);
+        return Start::Refused;
+    }
+    disk_.Disconnect();
+    // A file that fails for want of writing (the log's index cannot be made in a read-only
+    // folder or on a full disk) may still be read without writing.
+    if (!NeedsWriting(error)) {
+        SettleUnreadable(error);
+        return Start::Ready;
+    }
+    const bool existed = fs::exists(file, ec);
+    DiskError readError;
+    if (existed && !disk_.ReadWithoutWriting(cache_, readError)) {
+        SettleUnreadable(readError);
+        return Start::Ready;
+    }
+    if (IsReadOnly(error))
+        SettleReadOnly(error, existed);
+    else
+        Refused({error.reason, IsFullDisk(error)}, {}, 0);
+    return Start::Refused;
+}
+
+void SqlitePrefStore::SettleUnreadable(const DiskError& error) {
+    Settle(StoreState::Unreadable, error.reason,
+           Name() + " cannot be read (" + error.reason +
+               "); the game starts on defaults, saves nothing this session and leaves the file "
+               "as it is");
+}
+
+void SqlitePrefStore::SettleReadOnly(const DiskError& error, bool existed) {
+    Settle(StoreState::ReadOnly, error.reason,
+           existed ? Name() + " cannot be written (" + error.reason +
+                         "); progress is read from it, but nothing is saved this session"
+                   : Name() + " cannot be created (" + error.reason +
+                         "); the game starts on defaults and saves nothing this session");
+}
+
+// A refused write: the changes stay with the writer, which tries again after its pause, and
+// the log says so when the trouble begins or changes, not at every try.
+void SqlitePrefStore::Refused(const WriteFailure& failure, const std::string& firstKey,
+                              size_t waiting) {
+    if (failure.otherGame) {
+        Settle(StoreState::OtherGame, failure.reason,
+               Name() + " was taken by another copy of the game (" + failure.reason + "); " +
+                   std::to_string(waiting) +
                    " changes of this session are not saved, and nothing more will be");
         return;
     }
-    const StoreState state = IsFullDisk(error) ? StoreState::DiskFull : StoreState::WriteFailing;
+    const StoreState state = failure.diskFull ? StoreState::DiskFull : StoreState::WriteFailing;
     // Said once a session for each kind of trouble: a disk at the edge of full may refuse and
     // take writes by turns, and the banner shows each turn anyway.
     if (state != state_ && reported_.insert(state).second) {
         std::string what = "progress";
-        if (!unsaved_.empty()) {
-            what = '"' + unsaved_.begin()->first + '"';
-            if (unsaved_.size() > 1)
-                what += " and " + std::to_string(unsaved_.size() - 1) + " more changes";
+        if (waiting > 0) {
+            what = '"' + firstKey + '"';
+            if (waiting > 1) what += " and " + std::to_string(waiting - 1) + " more changes";
         }
-        LogError(Name() + ": could not save " + what + " (" + error.reason +
+        LogError(Name() + ": could not save " + what + " (" + failure.reason +
                  "); changes are kept in memory and saved as soon as the disk " +
                  (state == StoreState::DiskFull ? "has room" : "allows"));
     }
     state_ = state;
-    reason_ = error.reason;
-    pause_ = pause_ == Clock::duration{} ? kFirstPause : std::min(pause_ * 2, kMaxPause);
-    nextTry_ = Clock::now() + pause_;
+    reason_ = failure.reason;
 }
 
-// The session writes nothing from here on.
+// The session writes nothing from here on. While the store opens, the file is let go at once;
+// a writer that gave up lets go of it itself.
 void SqlitePrefStore::Settle(StoreState state, const std::string& reason, const std::string& line) {
     LogError(line);
     state_ = state;
     reason_ = reason;
     saves_ = false;
-    unsaved_.clear();
-    Disconnect();
+    if (!writer_) disk_.Disconnect();
 }
 
-void SqlitePrefStore::Queue(std::string_view key, Change change) {
-    if (!saves_) return;
-    unsaved_.insert_or_assign(std::string(key), change);
-    if (state_ == StoreState::Saving || Clock::now() >= nextTry_) TryWrite();
-    if (unsaved_.contains(key)) Trace("kept", key, change);
+void SqlitePrefStore::TraceHanded(std::string_view key, const PrefChange& change) const {
+    if (!trace_) return;
+    std::string value;
+    if (change) {
+        const int* number = std::get_if<int>(&*change);
+        value = number ? std::to_string(*number) : std::get<std::string>(*change);
+    }
+    const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "pref %s %.6f %.*s %s\n", change ? "set" : "delete", now,
+                 static_cast<int>(key.size()), key.data(), value.c_str());
 }
 
-// A value the disk already holds (the shop storing the same skin at every scene start) is not
-// written again: nothing waits for a full disk that it already has.
-bool SqlitePrefStore::AlreadyStored(std::string_view key,
-                                    const MemoryPrefStore::Value& value) const {
-    return !unsaved_.contains(key) && cache_.Holds(key, value);
+void SqlitePrefStore::Queue(std::string_view key, PrefChange change) {
+    if (!saves_ || !writer_) return;
+    TraceHanded(key, change);
+    writer_->Hand(key, std::move(change));
 }
 
+// A value the store already holds (the shop storing the same skin at every scene start) is not
+// handed over again: either the disk has it or the writer is about to write it, and nothing
+// waits for a full disk that it already has.
 void SqlitePrefStore::SetInt(std::string_view key, int value) {
-    if (AlreadyStored(key, value)) return;
+    if (cache_.Holds(key, value)) return;
     cache_.SetInt(key, value);
     Queue(key, value);
 }
 
 void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
     const MemoryPrefStore::Value text{std::string(value)};
-    if (AlreadyStored(key, text)) return;
+    if (cache_.Holds(key, text)) return;
     cache_.SetString(key, value);
     Queue(key, std::string(value));
 }
@@ -682,16 +717,44 @@ void SqlitePrefStore::DeleteKey(std::string_view key) {
     Queue(key, std::nullopt);
 }
 
-// A store that could not be made ready for writing at start tries again too, with nothing
-// waiting, so the banner goes as soon as the disk allows.
 void SqlitePrefStore::Poll() {
-    if (!saves_ || (state_ == StoreState::Saving && unsaved_.empty())) return;
-    if (Clock::now() >= nextTry_) TryWrite();
+    if (!writer_) return;
+    for (WriterEvent& event : writer_->TakeEvents()) {
+        switch (event.kind) {
+            case WriterEvent::Kind::Note:
+                LogMessage(event.note);
+                break;
+            case WriterEvent::Kind::Refused:
+                if (saves_) Refused(event.failure, event.firstKey, event.waiting);
+                break;
+            case WriterEvent::Kind::Saved:
+                if (!saves_) break;
+                if (state_ != StoreState::Saving && !recoveryReported_) {
+                    recoveryReported_ = true;
+                    LogMessage(Name() + ": saving again; every change kept in memory is on disk");
+                }
+                state_ = StoreState::Saving;
+                reason_.clear();
+                break;
+        }
+    }
 }
 
 bool SqlitePrefStore::Flush() {
-    if (saves_ && !unsaved_.empty()) TryWrite();
-    return unsaved_.empty();
+    if (!saves_ || !writer_) return true;
+    const bool done = writer_->Flush();
+    Poll();
+    return done || !saves_;
+}
+
+bool SqlitePrefStore::MakeDurable() {
+    if (!saves_ || !writer_) return false;
+    const bool durable = writer_->MakeDurable();
+    Poll();
+    if (durable && trace_)
+        std::fprintf(stderr, "pref durable %.6f\n",
+                     std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
+    return durable;
 }
 
 }  // namespace

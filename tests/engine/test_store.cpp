@@ -29,9 +29,11 @@ namespace {
 // the process's default layer once, before the first store opens.
 namespace disk {
 
-enum class Fault { None, Full, ReadOnlyFile };
+enum class Fault { None, Full, ReadOnlyFile, Stall };
 std::atomic<Fault> fault{Fault::None};
-std::atomic<int> writes{0};  // writes asked of the disk, failed ones included
+std::atomic<int> writes{0};        // writes asked of the disk, failed ones included
+std::atomic<int> syncs{0};         // syncs to the medium asked of the disk
+std::atomic<bool> stalled{false};  // a write is held in the disk by Fault::Stall
 sqlite3_vfs* system = nullptr;
 
 struct File {
@@ -51,15 +53,22 @@ int Close(sqlite3_file* f) {
 int Read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
     return M(f)->xRead(Real(f), out, n, at);
 }
+// A stalled disk holds each write until the fault is lifted, as a slow phone's flash can.
 int Write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
     ++writes;
     if (fault == Fault::Full) return SQLITE_FULL;
+    while (fault == Fault::Stall) {
+        stalled = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stalled = false;
     return M(f)->xWrite(Real(f), data, n, at);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return M(f)->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    ++syncs;
     return M(f)->xSync(Real(f), flags);
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -203,10 +212,19 @@ class PrefStoreTest : public ::testing::Test {
         std::ofstream(file_, std::ios::binary) << bytes;
     }
     // Opens the store as the game does and says whether it came up without an error line.
-    bool OpenCleanly() {
+    bool OpenCleanly(const eng::StoreSettings& settings = {}) {
         eng::ClearLog();
-        eng::OpenPrefs(dir_);
+        eng::OpenPrefs(dir_, settings);
         return eng::LogErrors().empty();
+    }
+    // Waits, up to a generous limit, for what another program reading the file finds.
+    bool AwaitOnDisk(const std::string& key, const std::string& value) const {
+        const auto start = std::chrono::steady_clock::now();
+        while (OnDisk(key) != value) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
     void ExpectRejectedAndKept(const std::string& bytes) {
         EXPECT_FALSE(OpenCleanly());
@@ -268,6 +286,7 @@ TEST_F(PrefStoreTest, OpenCreatesTheFolderAndTheGlobalStartsInMemory) {
     EXPECT_TRUE(eng::LogErrors().empty());
     EXPECT_TRUE(fs::is_regular_file(nested / eng::kPrefsFileName));
     EXPECT_EQ(eng::Prefs().GetInt("k", 0), 0);
+    EXPECT_TRUE(eng::Prefs().Flush());  // the writer makes the new store, off the frame
 
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((nested / eng::kPrefsFileName).c_str(), &db), SQLITE_OK);
@@ -283,8 +302,9 @@ TEST_F(PrefStoreTest, OpenCreatesTheFolderAndTheGlobalStartsInMemory) {
     EXPECT_EQ(mode, "wal");
 }
 
-// A write that returned survives the writer being killed at once, even while it keeps writing.
-TEST_F(PrefStoreTest, WriteSurvivesSigkillRightAfterItReturned) {
+// What MakeDurable said was on the disk survives the game being killed at once, even while it
+// keeps changing other values.
+TEST_F(PrefStoreTest, WhatWasMadeDurableSurvivesSigkillRightAfter) {
     for (int round = 1; round <= 5; ++round) {
         eng::SetPrefs(nullptr);  // no connection may cross the fork
         int pipeFds[2];
@@ -296,6 +316,7 @@ TEST_F(PrefStoreTest, WriteSurvivesSigkillRightAfterItReturned) {
             eng::OpenPrefs(dir_);
             eng::Prefs().SetInt("savelevel", round);
             eng::Prefs().SetString("SAVE_SKINS", "skin" + std::to_string(round));
+            if (!eng::Prefs().MakeDurable()) _exit(1);
             char done = 1;
             if (write(pipeFds[1], &done, 1) != 1) _exit(1);
             for (int i = 0;; ++i)
@@ -314,6 +335,74 @@ TEST_F(PrefStoreTest, WriteSurvivesSigkillRightAfterItReturned) {
         EXPECT_EQ(eng::Prefs().GetInt("savelevel", 0), round);
         EXPECT_EQ(eng::Prefs().GetString("SAVE_SKINS", ""), "skin" + std::to_string(round));
     }
+}
+
+// The game hands its changes over and goes on while the disk is slow: a disk that holds the
+// writer in a write does not hold the game, every read gives the newest value at once, and
+// the changes made meanwhile follow in one write once the disk moves again.
+TEST_F(PrefStoreTest, ASlowDiskHoldsTheWriterNotTheGame) {
+    ASSERT_TRUE(OpenCleanly());
+    disk::fault = disk::Fault::Stall;
+    // Freed by a watchdog should the game wait for the disk after all, so that the test fails
+    // instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1000 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        disk::fault = disk::Fault::None;
+    });
+    eng::Prefs().SetInt("SAVE_COINS", 1);
+    while (!disk::stalled && disk::fault == disk::Fault::Stall)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int coins = 2; coins <= 100; ++coins) {
+        eng::Prefs().SetInt("SAVE_COINS", coins);
+        eng::Prefs().Poll();
+        ASSERT_EQ(eng::Prefs().GetInt("SAVE_COINS", 0), coins);
+    }
+    eng::Prefs().SetString("SAVE_SKINS", ",Medic");
+    EXPECT_TRUE(disk::stalled) << "the game waited for the disk";
+    EXPECT_EQ(eng::Prefs().State(), eng::StoreState::Saving);
+    EXPECT_EQ(eng::Prefs().Status().unsaved, 2u);
+    done = true;
+    disk::fault = disk::Fault::None;
+    watchdog.join();
+    EXPECT_TRUE(eng::Prefs().MakeDurable());
+    EXPECT_EQ(eng::Prefs().Status().unsaved, 0u);
+    EXPECT_EQ(OnDisk("SAVE_COINS"), "100");
+    EXPECT_EQ(OnDisk("SAVE_SKINS"), ",Medic");
+    EXPECT_TRUE(eng::LogErrors().empty());
+}
+
+// Ordinary changes reach the file and then the medium by themselves, with no call of the game;
+// MakeDurable syncs at once, and says false at once while the disk refuses.
+TEST_F(PrefStoreTest, ChangesAreWrittenAndSyncedByThemselvesAndAtOnceWhenAsked) {
+    ASSERT_TRUE(OpenCleanly());
+    const int syncsBefore = disk::syncs;
+    eng::Prefs().SetInt("SAVE_COINS", 40);
+    EXPECT_TRUE(AwaitOnDisk("SAVE_COINS", "40"));
+    for (int i = 0; i < 1000 && disk::syncs == syncsBefore; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(disk::syncs, syncsBefore) << "a change written was never synced";
+
+    eng::StoreSettings slow;  // the writer would not write by itself within the test
+    slow.gather = slow.syncWithin = std::chrono::milliseconds(60000);
+    ASSERT_TRUE(OpenCleanly(slow));
+    eng::Prefs().SetInt("savelevel", 5);
+    const int syncsAsked = disk::syncs;
+    EXPECT_TRUE(eng::Prefs().MakeDurable());
+    EXPECT_GT(disk::syncs, syncsAsked);
+    EXPECT_EQ(OnDisk("savelevel"), "5");
+
+    disk::fault = disk::Fault::Full;
+    eng::Prefs().SetString("SAVE_SKINS", ",Ranger");
+    EXPECT_FALSE(eng::Prefs().MakeDurable());
+    eng::Prefs().Poll();
+    EXPECT_EQ(eng::Prefs().State(), eng::StoreState::DiskFull);
+    EXPECT_FALSE(eng::Prefs().MakeDurable());  // the pause is not cut short
+    disk::fault = disk::Fault::None;
+    EXPECT_TRUE(eng::Prefs().Flush());
+    EXPECT_TRUE(eng::Prefs().MakeDurable());
+    EXPECT_EQ(OnDisk("SAVE_SKINS"), ",Ranger");
 }
 
 TEST_F(PrefStoreTest, RandomBytesAreReportedKeptAndReadAsDefaults) {
@@ -389,6 +478,7 @@ TEST_F(PrefStoreTest, WritesRefusedByALockWaitAndAreSavedOnceItGoes) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     eng::Prefs().SetInt("SAVE_COINS", 10);
     eng::Prefs().SetString("SAVE_SKINS", "Bob");
+    EXPECT_FALSE(eng::Prefs().Flush());
     EXPECT_EQ(eng::LogErrors().size(), 1u);
     EXPECT_TRUE(eng::LogContains("SAVE_COINS"));
     EXPECT_EQ(eng::Prefs().State(), eng::StoreState::WriteFailing);
@@ -410,14 +500,20 @@ TEST_F(PrefStoreTest, WritesRefusedByALockWaitAndAreSavedOnceItGoes) {
 // the disk is not asked again at every coin, and once there is room every change of the
 // session is on disk, the deleted key deleted, as one set.
 TEST_F(PrefStoreTest, AFullDiskKeepsEveryChangeAndSavesThemWhenThereIsRoom) {
-    ASSERT_TRUE(OpenCleanly());
+    eng::StoreSettings settings;
+    settings.firstPause = std::chrono::milliseconds(60000);  // no retry of its own in the test
+    ASSERT_TRUE(OpenCleanly(settings));
     eng::Prefs().SetInt("savelevel", 2);
     eng::Prefs().SetString("gone", "soon");
+    ASSERT_TRUE(eng::Prefs().MakeDurable());
     disk::fault = disk::Fault::Full;
     for (int coins = 1; coins <= 50; ++coins) {
         eng::Prefs().SetInt("SAVE_COINS", coins);
         ASSERT_EQ(eng::Prefs().GetInt("SAVE_COINS", 0), coins);
-        if (coins == 1) disk::writes = 0;
+        if (coins == 1) {
+            EXPECT_FALSE(eng::Prefs().Flush());
+            disk::writes = 0;
+        }
     }
     EXPECT_EQ(disk::writes, 0) << "asked again within the pause after the first refusal";
     eng::Prefs().SetInt("savelevel", 3);
@@ -452,6 +548,9 @@ TEST_F(PrefStoreTest, PollRetriesOnceThePauseIsOver) {
     ASSERT_TRUE(OpenCleanly());
     disk::fault = disk::Fault::Full;
     eng::Prefs().SetInt("SAVE_COINS", 7);
+    EXPECT_FALSE(eng::Prefs().Flush());
+    eng::Prefs().Poll();
+    EXPECT_EQ(eng::Prefs().State(), eng::StoreState::DiskFull);
     disk::fault = disk::Fault::None;
     const auto start = std::chrono::steady_clock::now();
     while (eng::Prefs().State() != eng::StoreState::Saving &&
@@ -474,6 +573,7 @@ TEST_F(PrefStoreTest, TheLogStaysSmallHoweverLongTheGamePlays) {
     for (int i = 0; i < 650; ++i) {
         eng::Prefs().SetInt("SAVE_COINS", i);
         if (i % 3 == 0) eng::Prefs().SetString("SAVE_SKINS", std::string(i % 200, 'x'));
+        eng::Prefs().Flush();  // each its own write, as a slowly played game makes them
         std::error_code ec;
         if (i % 20 == 0) largest = std::max(largest, fs::file_size(log, ec));
     }
@@ -488,6 +588,7 @@ TEST_F(PrefStoreTest, ASecondGameOnTheSameFolderReadsButNeverWrites) {
     std::unique_ptr<eng::PrefStore> first = eng::OpenSqlitePrefs(file_);
     ASSERT_EQ(first->State(), eng::StoreState::Saving);
     first->SetInt("SAVE_COINS", 100);
+    ASSERT_TRUE(first->MakeDurable());
     eng::ClearLog();
     std::unique_ptr<eng::PrefStore> second = eng::OpenSqlitePrefs(file_);
     EXPECT_EQ(second->State(), eng::StoreState::OtherGame);

@@ -112,3 +112,21 @@ void GameTest::WriteCharacter(const std::string& name, const std::string& skip) 
 }
 
 }  // namespace game_test
+
+namespace game_test {
+
+bool DurableStore::MakeDurable() {
+    ++durableCalls;
+    if (showing && showing()) ++calledWhileShowing;
+    kept_ = AllValues();
+    return true;
+}
+
+std::string DurableStore::Kept(const std::string& key) const {
+    auto it = kept_.find(key);
+    if (it == kept_.end()) return "";
+    const int* number = std::get_if<int>(&it->second);
+    return number ? std::to_string(*number) : std::get<std::string>(it->second);
+}
+
+}  // namespace game_test

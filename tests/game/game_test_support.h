@@ -4,14 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/store/store.h"
 
 namespace game_test {
 
 // Puts every static of the game core back as a new process has it.
 void ResetGameStatics();
+
+// A store that keeps, as the disk of a game killed at any moment would, only what MakeDurable
+// made durable; `showing` says whether the player already sees the result at that moment.
+class DurableStore : public eng::MemoryPrefStore {
+  public:
+    std::function<bool()> showing;
+    bool MakeDurable() override;
+    // What the disk would hold under `key` after a kill ("" when nothing).
+    std::string Kept(const std::string& key) const;
+    int durableCalls = 0;
+    int calledWhileShowing = 0;
+
+  private:
+    Values kept_;
+};
 
 // A temporary resource folder holding small valid copies of the four data files and one frame
 // per animation of "Default", the current resource root while the test runs.

@@ -34,6 +34,7 @@
 #include "squad/player_sub_spawner.h"
 #include "tests/game/play_fixture.h"
 #include "ui/progress_bar.h"
+#include "ui/result_screens.h"
 #include "ui/ui_director.h"
 #include "ui/ui_play.h"
 #include "world/coin_spawner.h"
@@ -537,6 +538,29 @@ TEST_F(EnemyTest, TheFillingKillWinsOnceStoresLevelAndDifficultyAndShowsVictoryA
     EXPECT_EQ(SCR_Gameplay::State, GameState::PLAYING);
     Frames(10);
     EXPECT_EQ(bar->UI_contentBar->fillAmount, 0);
+}
+
+// The level won is on the disk for good before the victory shows, so that a game killed while
+// the player looks at it cannot take the level back.
+TEST_F(EnemyTest, TheWonLevelIsDurableBeforeTheVictoryShows) {
+    Write("Datas/Difficults.json",
+          R"({"DIFFICULT": [{"targetEnemies": 1}, {"targetEnemies": 5}]})");
+    auto owned = std::make_unique<game_test::DurableStore>();
+    game_test::DurableStore& store = *owned;
+    eng::SetPrefs(std::move(owned));
+    store.showing = [] {
+        const SCR_GameVictory* victory = SCR_UIDirector::VictoryState();
+        return victory && victory->GetGameObject()->ActiveInHierarchy();
+    };
+    SCR_Modules::InitModules();
+    StartRun();
+    spawner_->progressBar->Pass(1);
+    EXPECT_EQ(store.Kept(SCR_LevelManager::SAVE_LEVEL), "");  // the kill itself waits for nothing
+    Frames(61);
+    ASSERT_EQ(SCR_UIDirector::CurrentScreenName(), "Victory");
+    EXPECT_EQ(store.Kept(SCR_LevelManager::SAVE_LEVEL), "2");
+    EXPECT_EQ(store.Kept(SCR_DifficultManager::SAVE_DIFFICULT), "1");
+    EXPECT_EQ(store.calledWhileShowing, 0);
 }
 
 // A level at the int range's end, as a damaged store may give, stays there at the next win.

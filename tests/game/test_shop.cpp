@@ -144,6 +144,25 @@ TEST_F(ShopTest, APurchaseNeedsTheCoinsAndIsStoredAtOnce) {
     EXPECT_EQ(SCR_Player::Instance()->characterAnimation.Get(), Item(1).anim());
 }
 
+// A skin bought is on the disk for good, with the coins it cost, before it shows as the
+// player's.
+TEST_F(ShopTest, APurchaseIsDurableBeforeTheSkinShowsAsBought) {
+    auto owned = std::make_unique<game_test::DurableStore>();
+    game_test::DurableStore& store = *owned;
+    eng::SetPrefs(std::move(owned));
+    LoadScene();
+    store.showing = [this] { return Tint(1) == eng::Color{}; };
+    Open();
+    Centre(1);
+    Inventory().ChangeCoin(130);
+    Shop().BuyOrPlay();
+    EXPECT_EQ(Tint(1), eng::Color{});
+    EXPECT_EQ(store.Kept(SCR_Inventory::SAVE_PLAYER_SKINS), ",Ranger");
+    EXPECT_EQ(store.Kept(SCR_Inventory::SAVE_KEY), "30");
+    EXPECT_EQ(store.durableCalls, 1);
+    EXPECT_EQ(store.calledWhileShowing, 0);
+}
+
 TEST_F(ShopTest, CheatBuyTakesWhatThereIs) {
     Open();
     Centre(2);

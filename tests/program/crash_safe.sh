@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Progress survives a killed game: the game plays on one data folder and is killed with SIGKILL
-# at random moments, 60 times (seeded, so a failure replays). Runs alternate between the
+# at random moments, 60 times (seeded, so a failure replays), mostly within the first 1.5 s and
+# every sixth time after 2 to 3 s. Runs alternate between the
 # autopilot, which wins levels and collects coins, and the random input, which buys skins in
-# the shop with the coins seeded at the start. With DUSK_TRACE_PREFS the store traces every
-# write before ("pref writing") and after it returned ("pref written"). After each kill the
-# store must pass SQLite's integrity check, and each of level, coins and bought skins must hold
-# the last value whose write had returned, or the one write that was under way; never an older
-# one. The next run must open the store without a complaint. DUSK_CRASH_KILLS sets the count.
+# the shop with the coins seeded at the start. With DUSK_TRACE_PREFS the store traces each
+# change when the game makes it ("pref set", with the monotonic clock's time), each write of
+# its writer before ("pref writing") and after it returned ("pref written"), and each point
+# where the game waited for its changes to be synced before showing a result ("pref durable":
+# a victory screen, a skin shown as bought). After each kill the store must pass SQLite's
+# integrity check, and each of level, difficulty, coins and bought skins must hold:
+#  - the last value whose write had returned, or the one write that was under way;
+#  - at least what the game had made durable: the value of the last change before the last
+#    "pref durable", or a later one (a level won or a skin bought that the game showed);
+#  - for coins, at most one second behind what the game showed: the last coin change made a
+#    second or more before the kill, or a later one.
+# The next run must open the store without a complaint. DUSK_CRASH_KILLS sets the count.
 set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
@@ -27,7 +35,8 @@ import os, random, sqlite3, subprocess, sys, time
 binary, tmp, kills = sys.argv[1], sys.argv[2], int(sys.argv[3])
 data = os.path.join(tmp, "data")
 store_file = os.path.join(data, "prefs.sqlite3")
-KEYS = ("savelevel", "SAVE_COINS", "SAVE_SKINS")
+KEYS = ("savelevel", "savedifficult", "SAVE_COINS", "SAVE_SKINS")
+COIN_LAG = 1.0  # seconds a coin may reach the disk after the game showed it
 rng = random.Random(20261222)
 
 
@@ -48,8 +57,13 @@ def read_store():
     return {k: str(i) if kind == "int" else t for k, kind, i, t in rows}
 
 
+def allowed_from(changes, first):
+    """The values a key may hold once its change at index `first` must have landed."""
+    return {value for _, value in changes[first:]}
+
+
 held = read_store()
-writes = 0
+writes = durable_points = lag_checks = 0
 for run in range(kills):
     mode = ["--autopilot"] if run % 2 == 0 else ["--monkey", "1000000"]
     args = [binary, "--headless", "--seconds", "100000", "--seed", str(rng.randrange(1, 1 << 30)),
@@ -58,7 +72,10 @@ for run in range(kills):
     with open(log_path, "wb") as log:
         game = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=log,
                                 env=dict(os.environ, DUSK_TRACE_PREFS="1"))
-        time.sleep(rng.uniform(0.1, 1.5))
+        # Every sixth run plays long enough for coins to have been shown a second before the
+        # kill, even in a sanitizer's slow build.
+        time.sleep(rng.uniform(2.0, 3.0) if run % 6 == 0 else rng.uniform(0.1, 1.5))
+        killed_at = time.monotonic()
         if game.poll() is not None:
             errors = [l for l in open(log_path, errors="replace") if l.startswith("error: ")]
             fail(f"run {run} ended by itself with {game.returncode}: {' '.join(args)}\n" +
@@ -69,11 +86,22 @@ for run in range(kills):
     if any(l.startswith("error: ") for l in lines):
         fail(f"run {run} logged an error: " +
              next(l for l in lines if l.startswith("error: ")))
-    # Per key: the value of the last write that returned, and a write still under way.
-    returned, pending = {}, {}
+    # Per key: the value of the last write that returned, and a write still under way; every
+    # change the game made, with its time; and how many of them the last durable point covered.
+    returned, pending, changes, covered = {}, {}, {}, {}
     for line in lines:
         parts = line.split(" ", 3)
-        if len(parts) < 3 or parts[0] != "pref":
+        if len(parts) < 2 or parts[0] != "pref":
+            continue
+        if parts[1] == "durable":
+            covered = {key: len(made) for key, made in changes.items()}
+            durable_points += 1
+            continue
+        if parts[1] == "set":
+            at, key, value = (line.split(" ", 4) + [""])[2:5]
+            changes.setdefault(key, []).append((float(at), value))
+            continue
+        if len(parts) < 3:
             continue
         key, value = parts[2], parts[3] if len(parts) > 3 else ""
         if parts[1] == "writing":
@@ -89,9 +117,27 @@ for run in range(kills):
         if found.get(key) not in allowed:
             fail(f"after kill {run} ({' '.join(mode)}) {key} is {found.get(key)!r}, but the last "
                  f"write that returned was {expected!r} (under way: {pending.get(key)!r})")
+        made = changes.get(key, [])
+        if covered.get(key):
+            must = allowed_from(made, covered[key] - 1)
+            if found.get(key) not in must:
+                fail(f"after kill {run} ({' '.join(mode)}) {key} is {found.get(key)!r}, but the "
+                     f"game had made {made[covered[key] - 1][1]!r} durable before showing it")
+    coins = changes.get("SAVE_COINS", [])
+    shown = [i for i, (at, _) in enumerate(coins) if at <= killed_at - COIN_LAG]
+    if shown:
+        lag_checks += 1
+        if found.get("SAVE_COINS") not in allowed_from(coins, shown[-1]):
+            at, value = coins[shown[-1]]
+            fail(f"after kill {run} ({' '.join(mode)}) the coins are {found.get('SAVE_COINS')!r}, "
+                 f"but the game showed {value!r} {killed_at - at:.2f} s before the kill")
     held = found
 
-print(f"crash_safe: {kills} kills, {writes} returned writes; level {held.get('savelevel')}, "
+if durable_points == 0 or lag_checks == 0:
+    fail(f"the kills never tested the promises: {durable_points} durable points, "
+         f"{lag_checks} kills with coins shown over a second before")
+print(f"crash_safe: {kills} kills, {writes} returned writes, {durable_points} results made "
+      f"durable, {lag_checks} kills with coins a second old; level {held.get('savelevel')}, "
       f"coins {held.get('SAVE_COINS')}, skins {held.get('SAVE_SKINS')!r}")
 PY
 

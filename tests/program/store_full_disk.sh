@@ -96,7 +96,9 @@ kill -9 "$game"
 wait "$game" 2>/dev/null || true
 game=""
 rm -f "$disk/fill"
-[ "$after" -gt $((before + 10)) ] || fail "only $((after - before)) saves returned in 3 s"
+# The writer gathers the changes of a fifth of a second into one write, so 3 s of play make up
+# to fifteen writes (a line for each key in them); a handful shows the saves go on.
+[ "$after" -ge $((before + 5)) ] || fail "only $((after - before)) saves returned in 3 s"
 [ "$largest" -le 131072 ] || fail "the log grew to $largest bytes"
 [ "$left" -ge 96 ] || fail "only $left KiB of the 256 are left after 3 s of play"
 ! grep -q "Preference store" "$tmp/play.log" || fail "the store complained"
