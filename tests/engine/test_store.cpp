@@ -475,6 +475,8 @@ TEST_F(PrefStoreTest, WritesRefusedByALockWaitAndAreSavedOnceItGoes) {
     ASSERT_TRUE(OpenCleanly());
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    // The store's writer may be in the middle of its own short transaction as the test asks.
+    sqlite3_busy_timeout(other, 5000);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     eng::Prefs().SetInt("SAVE_COINS", 10);
     eng::Prefs().SetString("SAVE_SKINS", "Bob");

@@ -381,17 +381,26 @@ async function buzzOnVictory(browser, soundOn) {
 // A run paused by the browser's Escape stands still until Escape resumes it; a page hidden
 // during a run comes back to the pause panel, never to a run that went on alone.
 async function pauseByKeyAndHiding(browser) {
-  const context = await browser.newContext(PHONE);
-  const page = await openPage(context);
-  await page.goto(url, { waitUntil: 'load' });
-  await waitLoaded(page);
-  await sleep(800);
-  const touch = await finger(context, page);
-  await dragToStart(touch);
-  await touch('touchEnd', 0, 0);
-  await sleep(1000);
+  // The run plays in real time and its squad walks on after the start drag, so on a busy
+  // machine it can be lost before the test's key arrives; such a run says nothing of pausing,
+  // and a fresh one is started (three tries at most).
+  let context, page, r;
+  for (let attempt = 1; ; attempt++) {
+    context = await browser.newContext(PHONE);
+    page = await openPage(context);
+    await page.goto(url, { waitUntil: 'load' });
+    await waitLoaded(page);
+    await sleep(800);
+    const touch = await finger(context, page);
+    await dragToStart(touch);
+    await touch('touchEnd', 0, 0);
+    await sleep(1000);
+    r = await report(page);
+    if (r.state === 'PLAYING' || attempt === 3) break;
+    console.log(`web_e2e: the run ended (${r.state}) before it could be paused; starting another`);
+    await context.close();
+  }
   const leader = (r) => r.members[0];
-  let r = await report(page);
   check(r.state === 'PLAYING' && r.paused === false, 'a run plays, not paused', [r.state, r.paused]);
 
   await page.keyboard.press('Escape');
