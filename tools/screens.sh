@@ -50,13 +50,28 @@ SCREENS=(
     "pause    yes    the pause panel, opened by the back key four seconds into a run"
     "victory  yes    the reward popup after the autopilot has won level 1"
     "reward   yes    the rewarded advertisement that the popup's claim button plays"
-    "gameover yes    the game-over screen after a run in which the squad stood its ground"
+    "gameover yes    the game-over screen after a run on level 25 in which the squad stood its ground"
 )
 
 # A finger stroke from the middle of the screen, `dx` and `dy` pixels long (y up).
 stroke() {  # time w h dx dy
     local cx=$(($2 / 2)) cy=$(($3 / 2))
     echo "$1 drag $cx $cy $((cx + $4)) $((cy + $5)) 0.3"
+}
+
+# Makes the store of data folder $1 start on level $2 (and its difficulty row): a moment on the
+# menu creates the store, then the two values are written into it.
+start_on_level() {  # dir level
+    "$bin" --headless --seconds 0.1 --data-dir "$1" >/dev/null 2>&1
+    python3 - "$1/prefs.sqlite3" "$2" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+level = int(sys.argv[2])
+for key, value in (("savelevel", level), ("savedifficult", level - 1)):
+    db.execute("delete from prefs where key = ?", (key,))
+    db.execute("insert into prefs (key, kind, int_value) values (?, 'int', ?)", (key, value))
+db.commit()
+PY
 }
 
 # The options of one screen's run at w x h; the script, if any, is written to $2.
@@ -82,7 +97,9 @@ shot_options() {  # screen script w h
             echo "--seconds 4.5 --stage victory --ads-latency 0.5 --script $script" ;;
         gameover)
             # The shop's button opens the row, a second press plays the centred skin: the run
-            # starts with no drag, and the squad stands its ground until it is overrun.
+            # starts with no drag, and the squad stands its ground on level 25 (a first level
+            # it might win standing) until it is overrun.
+            start_on_level "$work/$screen-$w"x"$h" 25
             printf '0.5 tap BtnShop\n1.0 tap BtnShop\n' >"$script"
             echo "--seconds 150 --script $script --until-screen GameOver" ;;
         *) return 1 ;;
@@ -103,7 +120,7 @@ shoot() {  # screen size
         return 1
     fi
 }
-export -f shoot shot_options stroke
+export -f shoot shot_options stroke start_on_level
 export bin out work
 
 drawn=()
