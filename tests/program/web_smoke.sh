@@ -68,5 +68,5 @@ fi
 # DUSK_WEB_SHOT=FILE keeps the screenshot for a look.
 if [ -n "${DUSK_WEB_SHOT:-}" ]; then cp "$work/shot.png" "$DUSK_WEB_SHOT"; fi
 
-python3 "$repo/tests/render/check_demo_png.py" "$work/shot.png" web_smoke
+python3 "$repo/tests/engine/render/check_demo_png.py" "$work/shot.png" web_smoke
 echo "web_smoke: WebGL 1 rendered the test scene"

@@ -9,7 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/web/webgl_context.h"
 #include "engine/render/renderer.h"
-#include "tests/render/demo_scene.h"
+#include "tests/engine/render/demo_scene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail.h"
-#include "tests/render/test_images.h"
+#include "tests/engine/render/test_images.h"
 
 namespace eng::test {
 

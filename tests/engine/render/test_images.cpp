@@ -1,4 +1,4 @@
-#include "tests/render/test_images.h"
+#include "tests/engine/render/test_images.h"
 
 #include <cmath>
 #include <cstdlib>

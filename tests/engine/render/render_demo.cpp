@@ -10,7 +10,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/desktop/desktop_window.h"
-#include "tests/render/demo_scene.h"
+#include "tests/engine/render/demo_scene.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/renderer.h"
-#include "tests/render/gl_fixture.h"
-#include "tests/render/test_images.h"
+#include "tests/engine/render/gl_fixture.h"
+#include "tests/engine/render/test_images.h"
 
 namespace eng {
 namespace {

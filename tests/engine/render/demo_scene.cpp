@@ -1,4 +1,4 @@
-#include "tests/render/demo_scene.h"
+#include "tests/engine/render/demo_scene.h"
 
 #include <cmath>
 #include <cstdio>

@@ -12,8 +12,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
-#include "tests/render/gl_fixture.h"
-#include "tests/render/test_images.h"
+#include "tests/engine/render/gl_fixture.h"
+#include "tests/engine/render/test_images.h"
 
 namespace eng {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/platform/desktop/desktop_window.h"
 #include "engine/render/gl.h"
 #include "engine/render/screenshot.h"
-#include "tests/render/test_images.h"
+#include "tests/engine/render/test_images.h"
 
 namespace eng::test {
 
