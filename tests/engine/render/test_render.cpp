@@ -1,5 +1,5 @@
 // Pixel tests of the renderer: known sprites, text and UI images land on known pixels, in a
-// real GLES2 context (tests/render/gl_fixture.h).
+// real GLES2 context (tests/engine/render/gl_fixture.h).
 #include <memory>
 
 #include <gtest/gtest.h>

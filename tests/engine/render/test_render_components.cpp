@@ -1,5 +1,6 @@
 // Pixel tests through the scene components: a camera, sprite renderers and widgets on scene
-// objects, drawn by the render system into SDL's offscreen driver (tests/render/gl_fixture.h).
+// objects, drawn by the render system into SDL's offscreen driver
+// (tests/engine/render/gl_fixture.h).
 #include <memory>
 
 #include <gtest/gtest.h>
