@@ -16,10 +16,12 @@ Only quoted includes are read ("engine/core/world.h"); they name paths from the 
 root. A quoted include that is no file of the repository (a library's header) is not checked.
 
 Usage:
-    layers.py [ROOT]         check; print each fault as FILE:LINE: ..., exit 1 on any
-    layers.py graph [ROOT]   print the folders and their includes as a graphviz graph
+    layers.py [ROOT]                 check; print each fault as FILE:LINE: ..., exit 1 on any
+    layers.py graph [ROOT]           print the folders and their includes as a graphviz graph
+    layers.py picture SVG [ROOT]     check that the drawn SVG (from ROOT) still shows them
 """
 
+import html
 import os
 import re
 import subprocess
@@ -80,6 +82,10 @@ class Rules:
                     else:
                         raise SystemExit(f"{path}:{number}: not a rule: {line}")
             self.deps[folder] = rules
+
+    def acyclic_tops(self):
+        """The top folders whose own folders must never include each other in a circle."""
+        return {f.split("/")[0] for f in self.acyclic}
 
     def governing(self, path):
         """The DEPS folders that rule a file, from the root down."""
@@ -223,50 +229,122 @@ def check(root):
     return 0
 
 
-def node_of(path, rules):
-    """The picture's box for a file: its top folder, or the DEPS folders' first subfolders."""
-    top = path.split("/")[0]
-    for folder in rules.acyclic:
-        sub = subfolder(path, folder)
-        if sub:
-            return sub.rstrip("/")
-    if top == "game":
-        parts = path.split("/")
-        return "/".join(parts[:2]) if len(parts) > 2 else top
-    return top
+def reduced(edges):
+    """The edges no longer way between the same two folders already implies."""
+    def reaches(a, b, skip):
+        seen, todo = set(), [a]
+        while todo:
+            v = todo.pop()
+            for w in edges.get(v, ()):
+                if (v, w) == skip or w in seen:
+                    continue
+                if w == b:
+                    return True
+                seen.add(w)
+                todo.append(w)
+        return False
+    return sorted((a, b) for a in edges for b in edges[a] if not reaches(a, b, (a, b)))
 
 
 def graph(root):
+    """The house as graphviz draws it, with the boxes and arrows it shows: the layers with the
+    includes between them, the game's subsystems as one layer, and the engine's folders with
+    every include between them that no other way implies. Tests and benchmarks may include
+    anything and are left out."""
     files = list_files(root)
     rules = Rules(root, files)
-    counts = defaultdict(int)
-    nodes = set()
-    for path, _, target in scan(root, files):
-        if path.split("/")[0] in ("tests", "bench"):
-            continue  # they may include anything; drawn, they would hide the house
-        a, b = node_of(path, rules), node_of(target, rules)
-        nodes.update((a, b))
+    includes = scan(root, files)
+    clusters = {f.rstrip("/"): f for f in rules.acyclic}
+    clusters.setdefault("game", "game/")
+    top = lambda p: p.split("/")[0]
+    members = defaultdict(set)
+    between = defaultdict(int)  # (from layer, to layer) -> includes
+    inside = defaultdict(set)  # engine folder -> engine folders it includes
+    for path, _, target in includes:
+        a, b = top(path), top(target)
+        if a in ("tests", "bench") or b in ("tests", "bench"):
+            continue
+        for p in (path, target):
+            if top(p) in clusters:
+                sub = subfolder(p, clusters[top(p)])
+                if sub:
+                    members[top(p)].add(sub.rstrip("/"))
         if a != b:
-            counts[(a, b)] += 1
-    clusters = defaultdict(list)
-    for n in sorted(nodes):
-        clusters[n.split("/")[0] if "/" in n else ""].append(n)
-    out = ["digraph house {", '  rankdir=TB; node [shape=box, fontname="sans", fontsize=11];',
-           '  edge [color="#555555", arrowsize=0.6];']
-    for name, members in sorted(clusters.items()):
-        if name:
-            out.append(f'  subgraph "cluster_{name}" {{ label="{name}/"; fontname="sans"; '
-                       'style=rounded; color="#888888";')
-        for n in members:
-            label = n.split("/", 1)[1] if name else n + "/"
-            out.append(f'    "{n}" [label="{label}"];')
-        if name:
-            out.append("  }")
-    for (a, b), n in sorted(counts.items()):
-        out.append(f'  "{a}" -> "{b}" [penwidth={min(3.0, 0.6 + n / 20):.1f}];')
+            between[(a, b)] += 1
+        elif a in rules.acyclic_tops():
+            fa, fb = subfolder(path, clusters[a]), subfolder(target, clusters[a])
+            if fa and fb and fa != fb:
+                inside[fa.rstrip("/")].add(fb.rstrip("/"))
+    layers = sorted({x for pair in between for x in pair})
+    out = ["digraph house {",
+           '  compound=true; rankdir=TB; newrank=true; nodesep=0.25; ranksep=0.45;',
+           '  node [shape=box, style="rounded,filled", fillcolor="#f4f1ea", fontname="sans",'
+           ' fontsize=11];',
+           '  edge [color="#555555", arrowsize=0.6, fontname="sans", fontsize=9];']
+    shown_nodes, shown_edges = set(), set()
+    anchor, tops, bottoms = {}, {}, {}
+    for layer in layers:
+        if layer not in clusters:
+            out.append(f'  "{layer}" [label="{layer}/", fillcolor="#dde8f0"];')
+            shown_nodes.add(layer)
+            anchor[layer], tops[layer], bottoms[layer] = layer, [layer], [layer]
+            continue
+        acyclic = layer in rules.acyclic_tops()
+        note = " (no circle among its folders)" if acyclic else (
+            " (one layer: its subsystems call each other)")
+        out.append(f'  subgraph "cluster_{layer}" {{ label="{layer}/{note}"; fontname="sans";'
+                   ' fontsize=12; style=rounded; color="#888888";')
+        names = sorted(members[layer])
+        for n in names:
+            out.append(f'    "{n}" [label="{n.split("/", 1)[1]}"];')
+        shown_nodes.update(names)
+        out.append("  }")
+        if acyclic:
+            drawn = [(a, b) for a, b in reduced(inside) if a in members[layer]]
+            for a, b in drawn:
+                out.append(f'  "{a}" -> "{b}";')
+            shown_edges.update(drawn)
+        else:
+            # No includes drawn inside: the subsystems stand in rows of four.
+            drawn = [(names[i], names[i + 4]) for i in range(len(names) - 4)]
+            for a, b in drawn:
+                out.append(f'  "{a}" -> "{b}" [style=invis];')
+        tops[layer] = [n for n in names if all(b != n for _, b in drawn)]
+        bottoms[layer] = [n for n in names if all(a != n for a, _ in drawn)]
+        anchor[layer] = names[len(names) // 2]
+    for a, b in sorted(between):
+        attrs = ['color="#2a6f97"', "penwidth=1.4"]
+        if a in clusters:
+            attrs.append(f'ltail="cluster_{a}"')
+        if b in clusters:
+            attrs.append(f'lhead="cluster_{b}"')
+        out.append(f'  "{anchor[a]}" -> "{anchor[b]}" [{", ".join(attrs)}];')
+        shown_edges.add((anchor[a], anchor[b]))
+        # A layer stands wholly below every layer that includes it.
+        for low in bottoms[a]:
+            for high in tops[b]:
+                out.append(f'  "{low}" -> "{high}" [style=invis];')
     out.append("}")
-    print("\n".join(out))
-    return 0
+    return "\n".join(out), shown_nodes, shown_edges
+
+
+def check_picture(root, picture):
+    """Whether a drawn picture (graphviz's SVG) shows the boxes and arrows the house has now."""
+    _, nodes, edges = graph(root)
+    with open(picture, encoding="utf-8") as f:
+        titles = {html.unescape(t) for t in re.findall(r"<title>([^<]*)</title>", f.read())}
+    want = set(nodes) | {f"{a}->{b}" for a, b in edges}
+    have = {t for t in titles if t != "house" and not t.startswith("cluster_")}
+    if want == have:
+        print(f"layers: {picture} shows the house as it is")
+        return 0
+    for t in sorted(want - have):
+        print(f"{picture}: does not show {t}")
+    for t in sorted(have - want):
+        print(f"{picture}: shows {t}, which the house no longer has")
+    print(f"layers: {picture} is out of date; draw it again with bash tools/house_graph.sh",
+          file=sys.stderr)
+    return 1
 
 
 def main(argv):
@@ -274,7 +352,11 @@ def main(argv):
         print(__doc__)
         return 0
     if argv and argv[0] == "graph":
-        return graph(argv[1] if len(argv) > 1 else ".")
+        print(graph(argv[1] if len(argv) > 1 else ".")[0])
+        return 0
+    if argv and argv[0] == "picture":
+        root = argv[2] if len(argv) > 2 else "."
+        return check_picture(root, os.path.join(root, argv[1]))
     return check(argv[0] if argv else ".")
 
 

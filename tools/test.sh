@@ -17,6 +17,7 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== layers"
 # Which folder may include which: each folder's DEPS file (tools/layers.py).
 python3 tools/layers.py
+python3 tools/layers.py picture docs/house.svg
 
 echo "== docs"
 python3 tools/docs_check.py

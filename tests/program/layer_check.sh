@@ -51,6 +51,17 @@ file tests/game/test_squad.cpp tests/game/fixture.h bench/stress_scene.h app/sta
 
 out=$(python3 "$repo/tools/layers.py" "$tree" 2>&1) || fail "a tree that keeps to the rules: $out"
 
+# The picture of the tree shows it as it is until an include joins two folders anew.
+python3 "$repo/tools/layers.py" graph "$tree" | dot -Tsvg -o "$tree/house.svg"
+python3 "$repo/tools/layers.py" picture house.svg "$tree" >/dev/null ||
+    fail "a picture just drawn is out of date"
+cp -r "$tree" "$tmp/drawn"
+echo '#include "engine/ui/widgets.h"' >>"$tmp/drawn/engine/core/world.h"
+rc=0
+python3 "$repo/tools/layers.py" picture house.svg "$tmp/drawn" >"$tmp/picture.txt" 2>&1 || rc=$?
+[ "$rc" -eq 1 ] && grep -qxF "$tmp/drawn/house.svg: does not show engine/core->engine/ui" "$tmp/picture.txt" ||
+    fail "a picture without the core's new include passes (exit $rc): $(cat "$tmp/picture.txt")"
+
 # Each broken include, and the one line the check must print for it.
 cases=(
     "game/core/flow.cpp|scene/stage.h|which game/ may not include"
