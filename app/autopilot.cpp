@@ -5,22 +5,22 @@
 #include <numbers>
 
 #include "app/autopilot_steering.h"
-#include "core/game_types.h"
-#include "core/gameplay.h"
-#include "core/pool.h"
-#include "enemies/enemy.h"
-#include "enemies/enemy_spawner.h"
-#include "enemies/enemy_variants.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
-#include "squad/player.h"
-#include "squad/player_sub_spawner.h"
-#include "ui/character_shop.h"
-#include "ui/ui_director.h"
-#include "world/coin_spawner.h"
+#include "game/core/game_types.h"
+#include "game/core/gameplay.h"
+#include "game/core/pool.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/enemy_variants.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/ui/character_shop.h"
+#include "game/ui/ui_director.h"
+#include "game/world/coin_spawner.h"
 
 namespace autopilot {
 namespace {

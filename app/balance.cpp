@@ -16,11 +16,11 @@
 #include <thread>
 
 #include "app/balance_plot.h"
-#include "data/difficult_manager.h"
-#include "data/progress.h"
 #include "engine/json/json.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "game/data/difficult_manager.h"
+#include "game/data/progress.h"
 
 namespace app {
 namespace {

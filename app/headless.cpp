@@ -9,7 +9,6 @@
 #include "app/monkey.h"
 #include "app/run_samples.h"
 #include "app/startup.h"
-#include "core/gameplay.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -18,8 +17,9 @@
 #include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/gameplay.h"
+#include "game/ui/ui_director.h"
 #include "scene/game_scene.h"
-#include "ui/ui_director.h"
 
 namespace app {
 namespace {

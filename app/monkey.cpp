@@ -3,25 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_types.h"
-#include "core/gameplay.h"
-#include "data/modules.h"
-#include "data/progress.h"
-#include "enemies/enemy.h"
-#include "enemies/enemy_spawner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_system.h"
-#include "squad/player_sub_spawner.h"
-#include "ui/base_state.h"
-#include "ui/game_menu.h"
-#include "ui/progress_bar.h"
-#include "ui/result_screens.h"
-#include "ui/ui_director.h"
-#include "ui/ui_play.h"
+#include "game/core/game_types.h"
+#include "game/core/gameplay.h"
+#include "game/data/modules.h"
+#include "game/data/progress.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/ui/base_state.h"
+#include "game/ui/game_menu.h"
+#include "game/ui/progress_bar.h"
+#include "game/ui/result_screens.h"
+#include "game/ui/ui_director.h"
+#include "game/ui/ui_play.h"
 
 namespace app {
 namespace {

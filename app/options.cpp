@@ -17,8 +17,8 @@
 #include <sstream>
 #include <type_traits>
 
-#include "data/data_check.h"
 #include "engine/store/store.h"
+#include "game/data/data_check.h"
 
 namespace app {
 namespace {

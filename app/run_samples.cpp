@@ -3,15 +3,15 @@
 #include <unistd.h>
 #include <fstream>
 
-#include "core/gameplay.h"
-#include "core/pool.h"
-#include "data/modules.h"
-#include "data/progress.h"
-#include "enemies/enemy_spawner.h"
 #include "engine/core/handle.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
-#include "ui/popup_claim.h"
+#include "game/core/gameplay.h"
+#include "game/core/pool.h"
+#include "game/data/modules.h"
+#include "game/data/progress.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/ui/popup_claim.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DUSK_ASAN_HEAP 1

@@ -7,9 +7,6 @@
 #include <fstream>
 #include <memory>
 
-#include "core/game_flow_links.h"
-#include "core/gameplay.h"
-#include "data/modules.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -20,16 +17,19 @@
 #include "engine/services/services_system.h"
 #include "engine/store/store.h"
 #include "engine/store/store_system.h"
+#include "game/core/game_flow_links.h"
+#include "game/core/gameplay.h"
+#include "game/data/modules.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/web_storage.h"
 #endif
 #include "engine/time/time.h"
 #include "engine/ui/gui.h"
+#include "game/services/ads_manager.h"
+#include "game/services/facebook_manager.h"
+#include "game/ui/ui_director.h"
 #include "scene/game_scene.h"
 #include "scene/stage.h"
-#include "services/ads_manager.h"
-#include "services/facebook_manager.h"
-#include "ui/ui_director.h"
 
 #ifndef DUSK_DEFAULT_RESOURCES
 #define DUSK_DEFAULT_RESOURCES "resources"

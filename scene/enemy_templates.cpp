@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "enemies/enemy.h"
-#include "enemies/enemy_spawner.h"
-#include "enemies/enemy_variants.h"
-#include "enemies/health_bar.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/controller.h"
 #include "engine/core/game_object.h"
@@ -18,15 +14,19 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/enemy_variants.h"
+#include "game/enemies/health_bar.h"
+#include "game/ui/progress_bar.h"
+#include "game/ui/ui_play.h"
+#include "game/world/auto_fade.h"
+#include "game/world/auto_layer.h"
+#include "game/world/pooled_effect.h"
 #include "scene/scene_values.h"
 #include "scene/sound_build.h"
 #include "scene/squad_templates.h"
 #include "scene/ui_build.h"
-#include "ui/progress_bar.h"
-#include "ui/ui_play.h"
-#include "world/auto_fade.h"
-#include "world/auto_layer.h"
-#include "world/pooled_effect.h"
 
 namespace game {
 namespace {

@@ -3,9 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/canvas.h"
+#include "game/ui/save_warning.h"
 #include "scene/scene_values.h"
 #include "scene/ui_build.h"
-#include "ui/save_warning.h"
 
 namespace game {
 namespace {

@@ -1,15 +1,15 @@
-#include "core/gameplay.h"
 #include "engine/core/world.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/effects.h"
 #include "engine/scene_render/sprite_renderer.h"
+#include "game/core/gameplay.h"
+#include "game/squad/character_animation.h"
+#include "game/squad/hand.h"
+#include "game/ui/character_item.h"
+#include "game/ui/character_shop.h"
+#include "game/ui/game_menu.h"
 #include "scene/scene_parts.h"
 #include "scene/scene_values.h"
-#include "squad/character_animation.h"
-#include "squad/hand.h"
-#include "ui/character_item.h"
-#include "ui/character_shop.h"
-#include "ui/game_menu.h"
 
 namespace game {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
-#include "ui/character_shop.h"
-#include "ui/game_menu.h"
-#include "ui/game_setting.h"
-#include "ui/result_screens.h"
-#include "ui/sound_effect.h"
-#include "ui/ui_director.h"
+#include "game/ui/character_shop.h"
+#include "game/ui/game_menu.h"
+#include "game/ui/game_setting.h"
+#include "game/ui/result_screens.h"
+#include "game/ui/sound_effect.h"
+#include "game/ui/ui_director.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 // from one table here. docs/sound.md lists every effect with its hook.
 #include <functional>
 
-#include "ui/sound_effects.h"
+#include "game/ui/sound_effects.h"
 
 namespace eng {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/vibration.h"
-#include "ui/sound_effect.h"
+#include "game/ui/sound_effect.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "scene/squad_report.h"
 
-#include "core/pool.h"
 #include "engine/core/game_object.h"
+#include "game/core/pool.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/squad/rescue.h"
 #include "scene/squad_templates.h"
-#include "squad/player.h"
-#include "squad/player_sub_spawner.h"
-#include "squad/rescue.h"
 
 namespace game {
 

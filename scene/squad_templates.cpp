@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "enemies/enemy_spawner.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/controller.h"
 #include "engine/core/game_object.h"
@@ -15,18 +14,19 @@
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/time/time.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/squad/cartouch.h"
+#include "game/squad/character_animation.h"
+#include "game/squad/footprint.h"
+#include "game/squad/join_cue.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/squad/rescue.h"
+#include "game/world/auto_fade.h"
+#include "game/world/blood.h"
+#include "game/world/pooled_effect.h"
 #include "scene/sound_build.h"
 #include "scene/weapon_templates.h"
-#include "squad/cartouch.h"
-#include "squad/character_animation.h"
-#include "squad/footprint.h"
-#include "squad/join_cue.h"
-#include "squad/player.h"
-#include "squad/player_sub_spawner.h"
-#include "squad/rescue.h"
-#include "world/auto_fade.h"
-#include "world/blood.h"
-#include "world/pooled_effect.h"
 
 namespace game {
 namespace {

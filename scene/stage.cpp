@@ -1,13 +1,13 @@
 #include "scene/stage.h"
 
-#include "core/gameplay.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/time/time.h"
-#include "services/ads_manager.h"
-#include "ui/result_screens.h"
-#include "ui/ui_director.h"
-#include "ui/ui_play.h"
+#include "game/core/gameplay.h"
+#include "game/services/ads_manager.h"
+#include "game/ui/result_screens.h"
+#include "game/ui/ui_director.h"
+#include "game/ui/ui_play.h"
 
 namespace game {
 namespace {

@@ -1,9 +1,9 @@
 #include "scene/ui_build.h"
 
 #include "engine/resources/sprite.h"
+#include "game/ui/sound_effect.h"
 #include "scene/scene_values.h"
 #include "scene/sound_build.h"
-#include "ui/sound_effect.h"
 
 namespace game::ui_build {
 

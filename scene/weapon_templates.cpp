@@ -11,13 +11,13 @@
 #include "engine/physics/collider.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
+#include "game/squad/player.h"
+#include "game/weapons/bullet.h"
+#include "game/weapons/gun.h"
+#include "game/world/auto_fade.h"
+#include "game/world/pooled_effect.h"
 #include "scene/sound_build.h"
 #include "scene/squad_templates.h"
-#include "squad/player.h"
-#include "weapons/bullet.h"
-#include "weapons/gun.h"
-#include "world/auto_fade.h"
-#include "world/pooled_effect.h"
 
 namespace game {
 namespace {

@@ -1,11 +1,11 @@
 #include "scene/world_report.h"
 
-#include "core/pool.h"
 #include "engine/core/game_object.h"
+#include "game/core/pool.h"
+#include "game/ui/ui_director.h"
+#include "game/ui/ui_play.h"
 #include "scene/weapon_templates.h"
 #include "scene/world_templates.h"
-#include "ui/ui_director.h"
-#include "ui/ui_play.h"
 
 namespace game {
 namespace {

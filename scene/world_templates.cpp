@@ -13,15 +13,15 @@
 #include "engine/physics/physics_world.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/sprite_renderer.h"
+#include "game/world/auto_fade.h"
+#include "game/world/auto_layer.h"
+#include "game/world/car_decoration.h"
+#include "game/world/coin_spawner.h"
+#include "game/world/ground.h"
 #include "scene/enemy_templates.h"
 #include "scene/sound_build.h"
 #include "scene/squad_templates.h"
 #include "scene/weapon_templates.h"
-#include "world/auto_fade.h"
-#include "world/auto_layer.h"
-#include "world/car_decoration.h"
-#include "world/coin_spawner.h"
-#include "world/ground.h"
 
 namespace game {
 namespace {

@@ -11,6 +11,8 @@ base=(build-essential cmake ninja-build pkg-config git
 tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
        xvfb xauth xdotool strace x11-utils libgl1-mesa-dri libegl-mesa0 python3 sox)
 web=(emscripten chromium python3)
+# graphviz's dot draws the picture of the folders (tools/house_graph.sh).
+tests+=(graphviz)
 
 want=("${base[@]}")
 case "$kind" in

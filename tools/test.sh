@@ -4,6 +4,8 @@
 # (tools/check_data.sh), and the unit tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a short while
 # (DUSK_FUZZ_SECONDS each, 15 by default; tools/fuzz.sh runs them longer).
+# Before the build: which folder may include which (tools/layers.py), and that the pages name
+# no file that is not there (tools/docs_check.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh test
@@ -11,6 +13,14 @@ bash tools/setup.sh test
 jobs=$(nproc)
 echo "== format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== layers"
+# Which folder may include which: each folder's DEPS file (tools/layers.py).
+python3 tools/layers.py
+python3 tools/layers.py picture docs/house.svg
+
+echo "== docs"
+python3 tools/docs_check.py
 
 echo "== release build and tests"
 cmake --preset release >/dev/null

@@ -6,8 +6,6 @@
 #include "engine/input/input.h"
 #include "engine/scene_render/camera.h"
 #include "engine/scene_render/sprite_renderer.h"
-#include "engine/ui/gui.h"
-#include "engine/ui/ui_system.h"
 
 namespace eng {
 
@@ -81,8 +79,7 @@ void RenderSystem::Draw() {
     for (const WorldEffect* e : effects_)
         e->DrawEffect(renderer_);
 
-    world_.System<ui::UiSystem>().DrawUi(renderer_);
-    ui::Gui::Flush(renderer_);
+    if (overlay_) overlay_->DrawOverlay(renderer_);
 
     if (gpu_) {
         renderer_.EndFrame();

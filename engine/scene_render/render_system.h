@@ -1,6 +1,7 @@
 #pragma once
 // Draws the world each frame: the live sprite renderers and effects through the main camera,
-// then the user interface, then the immediate-mode labels. It owns the renderer.
+// then the screen overlay (the user interface's canvases and immediate-mode labels, which the
+// interface's own system hands in). It owns the renderer.
 //
 // Without a GL device (headless runs, the default) it still collects, sorts and batches each
 // frame on the CPU, so the same work is measured and tested, but it never touches GL. The
@@ -23,9 +24,18 @@ class WorldEffect {
     virtual void DrawEffect(Renderer& renderer) const = 0;
 };
 
+// What is drawn in screen space over the world and its effects, once a frame. The user
+// interface sits above the world's drawing and hands itself in, so this folder never needs to
+// know about widgets.
+class ScreenOverlay {
+  public:
+    virtual ~ScreenOverlay() = default;
+    virtual void DrawOverlay(Renderer& renderer) = 0;
+};
+
 class RenderSystem : public WorldSystem {
   public:
-    explicit RenderSystem(World& world) : world_(world) {}
+    explicit RenderSystem(World& /*world*/) {}
 
     Renderer& GetRenderer() { return renderer_; }
     SortingLayers& Layers() { return layers_; }
@@ -36,6 +46,9 @@ class RenderSystem : public WorldSystem {
 
     void Add(SpriteRenderer* sprite);
     void Remove(SpriteRenderer* sprite);
+    // The overlay lives as long as the world, as world systems do; nullptr draws none.
+    void SetOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
+
     void AddEffect(const WorldEffect* effect);
     void RemoveEffect(const WorldEffect* effect);
     size_t SpriteCount() const { return sprites_.size(); }
@@ -53,12 +66,12 @@ class RenderSystem : public WorldSystem {
     };
     void SubmitSprites();
 
-    World& world_;
     Renderer renderer_;
     SortingLayers layers_;
     bool gpu_ = false;
     std::vector<SpriteSlot> sprites_;
     std::vector<const WorldEffect*> effects_;
+    ScreenOverlay* overlay_ = nullptr;
 };
 
 }  // namespace eng

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/scene_render/render_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng::ui {
 
@@ -30,8 +30,9 @@ std::shared_ptr<Font>& DefaultFontSlot() {
 }  // namespace
 
 void Gui::Label(const Rect& pixels, std::string_view text, const GuiStyle& style) {
-    // The render system flushes the labels every frame, so it must exist once one is queued.
-    if (World* world = World::Current()) world->System<RenderSystem>();
+    // The interface's system flushes the labels every frame, after the widgets, so it must
+    // exist once one is queued.
+    if (World* world = World::Current()) world->System<UiSystem>();
     Pending().push_back({pixels, std::string(text), style});
 }
 

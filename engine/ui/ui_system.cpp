@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/widgets.h"
@@ -86,7 +87,12 @@ Canvas::~Canvas() {
 }
 
 UiSystem::UiSystem(World& world) {
-    world.System<RenderSystem>();
+    world.System<RenderSystem>().SetOverlay(this);
+}
+
+void UiSystem::DrawOverlay(Renderer& renderer) {
+    DrawUi(renderer);
+    Gui::Flush(renderer);
 }
 
 void UiSystem::AddCanvas(Canvas* canvas) {

@@ -15,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/render/render_types.h"
+#include "engine/scene_render/render_system.h"
 
 namespace eng {
 class Renderer;
@@ -26,9 +27,10 @@ class Canvas;
 class Graphic;
 class Selectable;
 
-class UiSystem : public WorldSystem {
+class UiSystem : public WorldSystem, public ScreenOverlay {
   public:
-    // Makes sure the world has a render system: a screen of widgets alone is drawn too.
+    // Makes sure the world has a render system and is its overlay: a screen of widgets alone
+    // is drawn too.
     explicit UiSystem(World& world);
 
     void AddCanvas(Canvas* canvas);
@@ -36,8 +38,10 @@ class UiSystem : public WorldSystem {
 
     // Routes this frame's press and release; runs after the game's Update.
     void AfterUpdate(float dt) override;
-    // Draws every active widget; the render system calls it after the world.
+    // Draws every active widget.
     void DrawUi(Renderer& renderer);
+    // The render system's pass after the world: every widget, then this frame's labels.
+    void DrawOverlay(Renderer& renderer) override;
 
     // The topmost graphic catching presses at a screen pixel, and the selectable that would
     // take the press there (nullptr when none, or when it is not interactable).

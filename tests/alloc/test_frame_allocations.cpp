@@ -12,7 +12,7 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/stress_scene.h"
-#include "core/pool.h"
+#include "game/core/pool.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // lookup falls back to the default set. Frames come from the game's own resource folder.
 #include <set>
 
-#include "data/animation_loader.h"
-#include "data/data_check.h"
 #include "engine/resources/resources.h"
+#include "game/data/animation_loader.h"
+#include "game/data/data_check.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

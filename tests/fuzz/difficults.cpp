@@ -3,11 +3,11 @@
 // reads any row.
 #include <cmath>
 
-#include "data/data_check.h"
-#include "data/difficult_manager.h"
-#include "enemies/enemy_spawner.h"
 #include "engine/json/json.h"
 #include "engine/store/store.h"
+#include "game/data/data_check.h"
+#include "game/data/difficult_manager.h"
+#include "game/enemies/enemy_spawner.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

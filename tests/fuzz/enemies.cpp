@@ -2,10 +2,10 @@
 // kind, and reading the keys the enemies read never fails.
 #include <cmath>
 
-#include "core/game_types.h"
-#include "data/data_check.h"
-#include "data/enemy_properties_loader.h"
 #include "engine/json/json.h"
+#include "game/core/game_types.h"
+#include "game/data/data_check.h"
+#include "game/data/enemy_properties_loader.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,8 +1,8 @@
 // The shop's prices: any "Datas/ItemShop" text gives a price list, every listed id is found
 // again, and an unlisted one is free.
-#include "data/data_check.h"
-#include "data/item_loader.h"
 #include "engine/json/json.h"
+#include "game/data/data_check.h"
+#include "game/data/item_loader.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

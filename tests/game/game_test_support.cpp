@@ -6,22 +6,22 @@
 #include <memory>
 #include <vector>
 
-#include "core/camera.h"
-#include "core/game_event.h"
-#include "core/game_flow_links.h"
-#include "core/gameplay.h"
-#include "core/pool.h"
-#include "data/modules.h"
 #include "engine/audio/vibration.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
 #include "engine/store/store.h"
-#include "services/ads_event.h"
-#include "services/ads_manager.h"
-#include "services/facebook_manager.h"
-#include "ui/popup_claim.h"
-#include "ui/sound_effect.h"
+#include "game/core/camera.h"
+#include "game/core/game_event.h"
+#include "game/core/game_flow_links.h"
+#include "game/core/gameplay.h"
+#include "game/core/pool.h"
+#include "game/data/modules.h"
+#include "game/services/ads_event.h"
+#include "game/services/ads_manager.h"
+#include "game/services/facebook_manager.h"
+#include "game/ui/popup_claim.h"
+#include "game/ui/sound_effect.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>

@@ -8,18 +8,18 @@
 #include <memory>
 #include <vector>
 
-#include "core/pool.h"
-#include "enemies/enemy.h"
-#include "enemies/enemy_spawner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "game/core/pool.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/ui/ui_director.h"
+#include "game/ui/ui_play.h"
 #include "scene/game_scene.h"
-#include "squad/player.h"
-#include "squad/player_sub_spawner.h"
 #include "tests/game/game_test_support.h"
-#include "ui/ui_director.h"
-#include "ui/ui_play.h"
 
 namespace game_test {
 

@@ -1,8 +1,8 @@
 #include "tests/game/screens_fixture.h"
 
 #include "engine/input/input.h"
+#include "game/ui/character_shop.h"
 #include "scene/game_scene.h"
-#include "ui/character_shop.h"
 
 namespace game_test {
 

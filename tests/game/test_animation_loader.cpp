@@ -1,8 +1,8 @@
 // Character sprite sets: seven frame lists per listed name, "Default" as the fallback.
 #include <gtest/gtest.h>
 
-#include "data/animation_loader.h"
 #include "engine/log/log.h"
+#include "game/data/animation_loader.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

@@ -5,18 +5,18 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/camera.h"
-#include "core/gameplay.h"
 #include "engine/log/log.h"
+#include "game/core/camera.h"
+#include "game/core/gameplay.h"
+#include "game/squad/controller.h"
+#include "game/squad/hand.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/ui/character_shop.h"
+#include "game/ui/ui_director.h"
+#include "game/world/camera_controller.h"
 #include "scene/scene_values.h"
-#include "squad/controller.h"
-#include "squad/hand.h"
-#include "squad/player.h"
-#include "squad/player_sub_spawner.h"
 #include "tests/game/screens_fixture.h"
-#include "ui/character_shop.h"
-#include "ui/ui_director.h"
-#include "world/camera_controller.h"
 
 namespace {
 

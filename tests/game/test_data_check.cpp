@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "data/data_check.h"
-#include "data/difficult_manager.h"
-#include "data/game_data.h"
 #include "engine/json/json.h"
 #include "engine/log/log.h"
+#include "game/data/data_check.h"
+#include "game/data/difficult_manager.h"
+#include "game/data/game_data.h"
 #include "scene/game_scene.h"
 #include "tests/game/game_test_support.h"
 

@@ -4,9 +4,9 @@
 
 #include <climits>
 
-#include "data/difficult_manager.h"
-#include "enemies/enemy_spawner.h"
 #include "engine/json/json.h"
+#include "game/data/difficult_manager.h"
+#include "game/enemies/enemy_spawner.h"
 
 namespace {
 

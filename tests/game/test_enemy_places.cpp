@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "enemies/enemy_places.h"
 #include "engine/core/math.h"
+#include "game/enemies/enemy_places.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/action.h"
-#include "core/game_event.h"
 #include "engine/core/world.h"
+#include "game/core/action.h"
+#include "game/core/game_event.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/camera.h"
-#include "core/game_event.h"
-#include "core/gameplay.h"
-#include "data/difficult_manager.h"
-#include "data/modules.h"
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/time/time.h"
+#include "game/core/camera.h"
+#include "game/core/game_event.h"
+#include "game/core/gameplay.h"
+#include "game/data/difficult_manager.h"
+#include "game/data/modules.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

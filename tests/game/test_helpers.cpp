@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/range.h"
-#include "core/singleton.h"
-#include "core/tavrin_help.h"
 #include "engine/core/world.h"
 #include "engine/random/random.h"
+#include "game/core/range.h"
+#include "game/core/singleton.h"
+#include "game/core/tavrin_help.h"
 
 using TavrinHelp::Curve;
 using TavrinHelp::Extension;

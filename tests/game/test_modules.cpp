@@ -1,15 +1,15 @@
 // The module registry and the data files as the modules read them.
 #include <gtest/gtest.h>
 
-#include "data/animation_loader.h"
-#include "data/difficult_manager.h"
-#include "data/enemy_properties_loader.h"
-#include "data/game_data.h"
-#include "data/item_loader.h"
-#include "data/modules.h"
-#include "data/progress.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "game/data/animation_loader.h"
+#include "game/data/difficult_manager.h"
+#include "game/data/enemy_properties_loader.h"
+#include "game/data/game_data.h"
+#include "game/data/item_loader.h"
+#include "game/data/modules.h"
+#include "game/data/progress.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "app/monkey.h"
-#include "core/gameplay.h"
-#include "data/modules.h"
-#include "data/progress.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
+#include "game/core/gameplay.h"
+#include "game/data/modules.h"
+#include "game/data/progress.h"
+#include "game/ui/progress_bar.h"
 #include "tests/game/play_fixture.h"
-#include "ui/progress_bar.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "app/autopilot.h"
 #include "app/pilot.h"
 #include "engine/time/time.h"
+#include "game/world/coin_spawner.h"
 #include "tests/game/play_fixture.h"
-#include "world/coin_spawner.h"
 
 namespace {
 

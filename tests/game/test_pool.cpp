@@ -1,8 +1,8 @@
 // The object pool: first free copy in the order made, in use by the copy's own flag.
 #include <gtest/gtest.h>
 
-#include "core/pool.h"
 #include "engine/core/world.h"
+#include "game/core/pool.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <climits>
 
-#include "data/difficult_manager.h"
-#include "data/progress.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "game/data/difficult_manager.h"
+#include "game/data/progress.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

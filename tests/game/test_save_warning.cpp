@@ -13,12 +13,12 @@
 #include "engine/render/texture_atlas.h"
 #include "engine/store/store.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/game_menu.h"
+#include "game/ui/save_warning.h"
+#include "game/ui/ui_director.h"
+#include "game/ui/ui_play.h"
 #include "scene/game_scene.h"
 #include "tests/game/screens_fixture.h"
-#include "ui/game_menu.h"
-#include "ui/save_warning.h"
-#include "ui/ui_director.h"
-#include "ui/ui_play.h"
 
 namespace {
 

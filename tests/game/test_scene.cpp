@@ -1,16 +1,16 @@
 // The game's scene: the game flow wakes first and the run report reads the game's state.
 #include <gtest/gtest.h>
 
-#include "core/gameplay.h"
-#include "core/pool.h"
-#include "data/modules.h"
-#include "data/progress.h"
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "game/core/gameplay.h"
+#include "game/core/pool.h"
+#include "game/data/modules.h"
+#include "game/data/progress.h"
+#include "game/ui/ui_director.h"
+#include "game/ui/ui_play.h"
 #include "scene/game_scene.h"
 #include "tests/game/game_test_support.h"
-#include "ui/ui_director.h"
-#include "ui/ui_play.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // label and counter, the result screens, and the way back to the menu through a reload.
 #include <gtest/gtest.h>
 
-#include "core/gameplay.h"
-#include "core/pool.h"
-#include "data/modules.h"
-#include "data/progress.h"
 #include "engine/store/store.h"
+#include "game/core/gameplay.h"
+#include "game/core/pool.h"
+#include "game/data/modules.h"
+#include "game/data/progress.h"
+#include "game/ui/game_menu.h"
+#include "game/ui/game_setting.h"
+#include "game/ui/result_screens.h"
+#include "game/ui/ui_director.h"
+#include "game/ui/ui_play.h"
 #include "tests/game/screens_fixture.h"
-#include "ui/game_menu.h"
-#include "ui/game_setting.h"
-#include "ui/result_screens.h"
-#include "ui/ui_director.h"
-#include "ui/ui_play.h"
 
 namespace {
 

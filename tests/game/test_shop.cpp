@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "core/gameplay.h"
-#include "data/modules.h"
-#include "data/progress.h"
 #include "engine/log/log.h"
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/store/store.h"
+#include "game/core/gameplay.h"
+#include "game/data/modules.h"
+#include "game/data/progress.h"
+#include "game/squad/character_animation.h"
+#include "game/squad/player.h"
+#include "game/ui/character_item.h"
+#include "game/ui/character_shop.h"
+#include "game/ui/game_menu.h"
+#include "game/ui/ui_director.h"
 #include "scene/scene_values.h"
-#include "squad/character_animation.h"
-#include "squad/player.h"
 #include "tests/game/screens_fixture.h"
-#include "ui/character_item.h"
-#include "ui/character_shop.h"
-#include "ui/game_menu.h"
-#include "ui/ui_director.h"
 
 namespace {
 

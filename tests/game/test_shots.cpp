@@ -13,21 +13,21 @@
 #include <vector>
 
 #include "app/autopilot.h"
-#include "core/gameplay.h"
-#include "core/pool.h"
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
+#include "game/core/gameplay.h"
+#include "game/core/pool.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/weapons/bullet.h"
+#include "game/weapons/gun.h"
 #include "scene/game_scene.h"
 #include "scene/weapon_templates.h"
-#include "squad/player.h"
-#include "squad/player_sub_spawner.h"
 #include "tests/game/game_test_support.h"
-#include "weapons/bullet.h"
-#include "weapons/gun.h"
 
 namespace {
 

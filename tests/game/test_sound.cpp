@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "enemies/enemy_variants.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/vibration.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/ui/ui_system.h"
+#include "game/enemies/enemy_variants.h"
+#include "game/ui/result_screens.h"
+#include "game/ui/sound_effect.h"
+#include "game/ui/sound_manager.h"
+#include "game/world/coin_spawner.h"
 #include "tests/game/play_fixture.h"
-#include "ui/result_screens.h"
-#include "ui/sound_effect.h"
-#include "ui/sound_manager.h"
-#include "world/coin_spawner.h"
 
 namespace {
 

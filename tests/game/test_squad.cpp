@@ -5,23 +5,23 @@
 #include <memory>
 #include <vector>
 
-#include "core/gameplay.h"
-#include "core/pool.h"
-#include "enemies/enemy.h"
-#include "enemies/enemy_spawner.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween.h"
+#include "game/core/gameplay.h"
+#include "game/core/pool.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/squad/character_animation.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/squad/rescue.h"
+#include "game/ui/ui_director.h"
+#include "game/ui/ui_play.h"
 #include "scene/game_scene.h"
 #include "scene/squad_templates.h"
-#include "squad/character_animation.h"
-#include "squad/player.h"
-#include "squad/player_sub_spawner.h"
-#include "squad/rescue.h"
 #include "tests/game/play_fixture.h"
-#include "ui/ui_director.h"
-#include "ui/ui_play.h"
 
 namespace {
 

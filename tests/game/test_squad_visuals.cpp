@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "data/animation_loader.h"
-#include "data/modules.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene_render/sprite_renderer.h"
-#include "squad/cartouch.h"
-#include "squad/character_animation.h"
-#include "squad/footprint.h"
+#include "game/data/animation_loader.h"
+#include "game/data/modules.h"
+#include "game/squad/cartouch.h"
+#include "game/squad/character_animation.h"
+#include "game/squad/footprint.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

@@ -6,17 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include "core/gameplay.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/controller.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/time.h"
+#include "game/core/gameplay.h"
+#include "game/weapons/bullet.h"
+#include "game/weapons/gun.h"
+#include "game/weapons/sword.h"
 #include "scene/weapon_templates.h"
 #include "tests/game/play_fixture.h"
-#include "weapons/bullet.h"
-#include "weapons/gun.h"
-#include "weapons/sword.h"
 
 namespace {
 

@@ -8,11 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/camera.h"
-#include "core/game_event.h"
-#include "core/gameplay.h"
-#include "data/modules.h"
-#include "data/progress.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -21,16 +16,21 @@
 #include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
+#include "game/core/camera.h"
+#include "game/core/game_event.h"
+#include "game/core/gameplay.h"
+#include "game/data/modules.h"
+#include "game/data/progress.h"
+#include "game/world/auto_fade.h"
+#include "game/world/blood.h"
+#include "game/world/car_decoration.h"
+#include "game/world/coin_spawner.h"
+#include "game/world/ground.h"
 #include "scene/enemy_templates.h"
 #include "scene/squad_templates.h"
 #include "scene/weapon_templates.h"
 #include "scene/world_templates.h"
 #include "tests/game/play_fixture.h"
-#include "world/auto_fade.h"
-#include "world/blood.h"
-#include "world/car_decoration.h"
-#include "world/coin_spawner.h"
-#include "world/ground.h"
 
 namespace {
 

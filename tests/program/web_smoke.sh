@@ -33,7 +33,7 @@ if ! cmake --build "$work/build" --target web_demo >"$work/build.log" 2>&1; then
     echo "web_smoke: FAILED: building web_demo" >&2
     exit 1
 fi
-site="$work/build/engine/platform/web"
+site="$work/build/tests/engine/render"
 for f in web_demo.html web_demo.js web_demo.wasm; do
     [ -f "$site/$f" ] || { echo "web_smoke: FAILED: $f missing" >&2; exit 1; }
 done
@@ -68,5 +68,5 @@ fi
 # DUSK_WEB_SHOT=FILE keeps the screenshot for a look.
 if [ -n "${DUSK_WEB_SHOT:-}" ]; then cp "$work/shot.png" "$DUSK_WEB_SHOT"; fi
 
-python3 "$repo/tests/render/check_demo_png.py" "$work/shot.png" web_smoke
+python3 "$repo/tests/engine/render/check_demo_png.py" "$work/shot.png" web_smoke
 echo "web_smoke: WebGL 1 rendered the test scene"

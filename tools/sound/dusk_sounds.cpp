@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/audio/mixer.h"
-#include "ui/sound_bank.h"
-#include "ui/sound_effects.h"
+#include "game/ui/sound_bank.h"
+#include "game/ui/sound_effects.h"
 
 namespace {
 

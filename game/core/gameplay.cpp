@@ -1,0 +1,189 @@
+#include "game/core/gameplay.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "engine/time/time.h"
+#include "game/core/action.h"
+#include "game/core/camera.h"
+#include "game/core/game_event.h"
+#include "game/core/tavrin_help.h"
+#include "game/data/modules.h"
+
+using GameFlow::Links;
+
+namespace {
+
+void SwitchOnLeaderGun() {
+    if (GameFlow::Player* leader = Links::leader.Get())
+        if (eng::GameObject* gun = leader->Gun()) gun->SetActive(true);
+}
+
+}  // namespace
+
+void SCR_Gameplay::Awake() {
+    instance = this;
+    eng::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    MeasureScreen();
+    SCR_Modules::InitModules();
+    if (GameFlow::Shop* s = shop.Get()) s->Init();
+}
+
+void SCR_Gameplay::MeasureScreen() {
+    const SCR_Camera* camera = SCR_Camera::Main();
+    if (!camera) eng::LogError("SCR_Gameplay: the scene has no camera");
+    SCREEN_HEIGHT = camera ? 2 * camera->orthographicSize : 0;
+    SCREEN_WIDTH = static_cast<float>(eng::Input::ScreenWidth()) /
+                   static_cast<float>(eng::Input::ScreenHeight()) * SCREEN_HEIGHT;
+    CANVAS_HEIGHT = CANVAS_UNITS_HIGH;
+    // The same number of canvas units per world unit on both axes.
+    CANVAS_WIDTH = SCREEN_HEIGHT > 0 ? CANVAS_HEIGHT / SCREEN_HEIGHT * SCREEN_WIDTH : 0;
+}
+
+void SCR_Gameplay::Start() {
+    if (Links::ads) Links::ads->Init(true, true);
+    if (Links::analytics) Links::analytics->Init();
+}
+
+void SCR_Gameplay::Update() {
+    if (Links::ads) Links::ads->Update();
+}
+
+// ---- transitions ------------------------------------------------------------------------------
+
+void SCR_Gameplay::Menu() {
+    State = GameState::WELCOME;
+    ActionExt::Raise(SCR_GameEvent::ResetAP);
+    if (GameFlow::Squad* squad = Links::squad.Get()) squad->Clear();
+    // The squad's Clear may hand the lead on, so the leader is read after it.
+    if (GameFlow::Player* leader = Links::leader.Get()) {
+        leader->Reset();
+        leader->PlayAnim(AnimationState::IDLE);
+    }
+    if (GameFlow::Car* car = carDecoration.Get()) car->Reset();
+}
+
+void SCR_Gameplay::Play() {
+    State = GameState::PLAYING;
+    ++runs;
+    if (GameFlow::EnemySpawner* spawner = Links::enemySpawner.Get()) {
+        spawner->ClearEnemies();
+        spawner->Play();
+    }
+    if (GameFlow::Player* leader = Links::leader.Get()) leader->Play();
+    SwitchOnLeaderGun();
+    if (GameFlow::Squad* squad = Links::squad.Get()) squad->Play();
+    if (GameFlow::Car* car = carDecoration.Get()) car->Play();
+    if (Links::analytics) Links::analytics->StartGame();
+}
+
+void SCR_Gameplay::Victory() {
+    State = GameState::VICTORY;
+    ++victories;
+    if (GameFlow::Squad* squad = Links::squad.Get())
+        for (GameFlow::Player* player : squad->Players())
+            player->PlayAnim(AnimationState::CELEB);
+    if (GameFlow::CameraZoom* zoom = cameraController.Get()) zoom->ZoomIn();
+    if (Links::analytics) Links::analytics->EndGame();
+}
+
+void SCR_Gameplay::Defeat() {
+    // The state is DEFEAT before the enemies hear GameOver.
+    State = GameState::DEFEAT;
+    ++defeats;
+    ActionExt::Raise(SCR_GameEvent::GameOver);
+    if (GameFlow::EnemySpawner* spawner = Links::enemySpawner.Get()) spawner->ClearEnemies();
+    if (Links::analytics) Links::analytics->EndGame();
+}
+
+void SCR_Gameplay::Continue() {
+    // Enemies die while the state is still DEFEAT, so they drop no coin and count no kill.
+    ++continues;
+    ActionExt::Raise(SCR_GameEvent::GameContinue);
+    if (GameFlow::Player* leader = Links::leader.Get()) {
+        leader->Reset();
+        leader->Play();
+    }
+    SwitchOnLeaderGun();
+    State = GameState::PLAYING;
+}
+
+// ---- geometry ---------------------------------------------------------------------------------
+
+eng::Vec3 SCR_Gameplay::CameraPosition() {
+    const SCR_Gameplay* flow = instance.Get();
+    const eng::GameObject* cam = flow ? flow->camObject.Get() : nullptr;
+    return cam ? cam->GetTransform().Position() : eng::Vec3(0);
+}
+
+namespace {
+
+// The visible extents around a camera position, by the same sums for every reader.
+float LeftOf(eng::Vec3 camera) {
+    return camera.x - SCR_Gameplay::SCREEN_WIDTH * 0.5f;
+}
+float RightOf(eng::Vec3 camera) {
+    return camera.x + SCR_Gameplay::SCREEN_WIDTH * 0.5f;
+}
+float TopOf(eng::Vec3 camera) {
+    return camera.z + SCR_Gameplay::SCREEN_HEIGHT * 0.5f;
+}
+float BottomOf(eng::Vec3 camera) {
+    return camera.z - SCR_Gameplay::SCREEN_HEIGHT * 0.5f;
+}
+
+}  // namespace
+
+float SCR_Gameplay::Left() {
+    return LeftOf(CameraPosition());
+}
+
+float SCR_Gameplay::Right() {
+    return RightOf(CameraPosition());
+}
+
+float SCR_Gameplay::Top() {
+    return TopOf(CameraPosition());
+}
+
+float SCR_Gameplay::Bottom() {
+    return BottomOf(CameraPosition());
+}
+
+bool SCR_Gameplay::IsBeyondScreen(eng::Vec3 pos) {
+    const eng::Vec3 c = CameraPosition();
+    return pos.x < LeftOf(c) || pos.x > RightOf(c) || pos.z < BottomOf(c) || pos.z > TopOf(c);
+}
+
+float SCR_Gameplay::CAM_Z() {
+    return CameraPosition().z;
+}
+
+bool SCR_Gameplay::IsInScreen(eng::Vec3 pos, float margin) {
+    const eng::Vec3 c = CameraPosition();
+    const float halfW = SCREEN_WIDTH * 0.5f;
+    const float halfH = SCREEN_HEIGHT * 0.5f;
+    return pos.x < c.x + halfW - margin && pos.x > c.x - halfW + margin &&
+           pos.z < c.z + halfH - margin && pos.z > c.z - halfH + margin;
+}
+
+float SCR_Gameplay::GetRandomAngleForwardPlayer(float rateChange) const {
+    const GameFlow::Player* leader = Links::leader.Get();
+    const float d = leader ? leader->Direction() : 0;
+    const float r = eng::Random::Range(-rateChange, rateChange);
+    return (d + r) * TavrinHelp::DEG_TO_RAD;
+}
+
+eng::Vec3 SCR_Gameplay::GetRandomlyPositionAroundPlayer(float margin, float angleSpawn) const {
+    const float w = SCREEN_WIDTH;
+    const float h = SCREEN_HEIGHT;
+    const float s = std::sin(angleSpawn);
+    const float k = std::cos(angleSpawn);
+    const eng::Component* leader = Links::leader.Component();
+    const eng::Vec3 p = leader ? leader->GetTransform().Position() : eng::Vec3(0);
+    const float reach = std::fabs((w + (h - w) * std::fabs(s)) * 0.5f + margin);
+    return {p.x + k * reach, 0, p.z + s * reach};
+}

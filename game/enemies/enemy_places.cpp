@@ -1,0 +1,125 @@
+#include "game/enemies/enemy_places.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "game/enemies/enemy_spawner.h"
+
+namespace {
+
+using EnemyRef = eng::Ref<eng::GameObject>;
+
+// A handle is two numbers: two lists hold the same entries when their bytes agree.
+static_assert(std::is_trivially_copyable_v<EnemyRef> && sizeof(EnemyRef) == 8);
+
+struct PlaceCopy {
+    std::vector<EnemyRef> list;  // the entries the copy was taken from
+    std::vector<EnemyPlace> places;
+    uint64_t changes = 0;  // the watched transforms' count at the copy
+    bool taken = false;
+    bool complete = false;  // no listed enemy had a parent
+};
+
+PlaceCopy& Copy() {
+    static PlaceCopy copy;
+    return copy;
+}
+
+bool SameEntries(const std::vector<EnemyRef>& a, const std::vector<EnemyRef>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(EnemyRef)) == 0);
+}
+
+void Take(PlaceCopy& copy, const std::vector<EnemyRef>& live) {
+    copy.list = live;
+    copy.places.clear();
+    copy.complete = true;
+    for (const EnemyRef& ref : live) {
+        EnemyPlace place;
+        if (eng::GameObject* object = ref.Get()) {
+            if (object->Parent()) copy.complete = false;
+            eng::Transform& t = object->GetTransform();
+            t.Watch();
+            const eng::Vec3 p = t.Position();
+            place = {p.x, p.z, object};
+        }
+        copy.places.push_back(place);
+    }
+    copy.changes = eng::Transform::WatchedChanges();
+    copy.taken = true;
+}
+
+}  // namespace
+
+const std::vector<EnemyPlace>* CurrentEnemyPlaces() {
+    PlaceCopy& copy = Copy();
+    const auto& live = SCR_EnemySpawner::Enemies;
+    if (!copy.taken || copy.changes != eng::Transform::WatchedChanges() ||
+        !SameEntries(copy.list, live))
+        Take(copy, live);
+    return copy.complete ? &copy.places : nullptr;
+}
+
+float SquaredDistanceCut(float limit) {
+    if (std::isnan(limit)) return limit;
+    if (limit <= 0) return 0;  // every distance but NaN reaches it, and NaN squares stay NaN
+    // The square of the limit is within a step or two of the least square whose root reaches
+    // it: walk up to one that does (infinity does, its root being infinite), then down while
+    // the next lower one does too.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float cut = limit * limit;
+    while (!(std::sqrt(cut) >= limit))
+        cut = std::nextafter(cut, kInf);
+    for (float lower = std::nextafter(cut, 0.0f); cut > 0 && std::sqrt(lower) >= limit;
+         lower = std::nextafter(cut, 0.0f))
+        cut = lower;
+    return cut;
+}
+
+namespace {
+
+// One place by the search's own sums: the square first, the root only below the cut.
+bool Nearer(const EnemyPlace& place, eng::Vec2 self, float limit, float cut, float& d) {
+    const eng::Vec2 v = eng::Vec2(place.x, place.z) - self;
+    const float square = glm::dot(v, v);
+    if (square >= cut) return false;
+    d = std::sqrt(square);
+    return !(d >= limit) && place.object;
+}
+
+}  // namespace
+
+const EnemyPlace* NextNearer(const EnemyPlace* p, const EnemyPlace* end, eng::Vec2 self,
+                             float limit, float cut, float& d) {
+#if defined(__SSE2__)
+    // Four squares by the same products and sums, lane by lane; a group none of whose squares
+    // falls short of the cut (NaN does) holds no nearer place and is passed over whole.
+    static_assert(sizeof(EnemyPlace) == 16 && offsetof(EnemyPlace, z) == 4);
+    const __m128 sx = _mm_set1_ps(self.x), sz = _mm_set1_ps(self.y), c = _mm_set1_ps(cut);
+    for (; end - p >= 4; p += 4) {
+        const float* f = &p->x;
+        // Each place's x and z are its first two floats: (x0 z0 x1 z1), (x2 z2 x3 z3).
+        const __m128 a = _mm_castpd_ps(
+            _mm_unpacklo_pd(_mm_castps_pd(_mm_loadu_ps(f)), _mm_castps_pd(_mm_loadu_ps(f + 4))));
+        const __m128 b = _mm_castpd_ps(_mm_unpacklo_pd(_mm_castps_pd(_mm_loadu_ps(f + 8)),
+                                                       _mm_castps_pd(_mm_loadu_ps(f + 12))));
+        const __m128 x = _mm_sub_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)), sx);
+        const __m128 z = _mm_sub_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)), sz);
+        const __m128 square = _mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(z, z));
+        if (_mm_movemask_ps(_mm_cmpnge_ps(square, c)) == 0) continue;
+        for (const EnemyPlace* q = p; q != p + 4; ++q)
+            if (Nearer(*q, self, limit, cut, d)) return q;
+    }
+#endif
+    for (; p != end; ++p)
+        if (Nearer(*p, self, limit, cut, d)) return p;
+    return end;
+}

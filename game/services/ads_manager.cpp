@@ -1,0 +1,139 @@
+#include "game/services/ads_manager.h"
+
+#include "engine/store/store.h"
+#include "engine/time/time.h"
+#include "game/core/action.h"
+#include "game/services/ads_event.h"
+
+namespace {
+
+class AdsFace : public GameFlow::Ads {
+  public:
+    void Init(bool useInterstitial, bool useRewarded) override {
+        SCR_AdsManager::Init(useInterstitial, useRewarded);
+    }
+    void Update() override { SCR_AdsManager::Update(); }
+};
+
+}  // namespace
+
+GameFlow::Ads& SCR_AdsManager::Face() {
+    static AdsFace face;
+    return face;
+}
+
+void SCR_AdsManager::Reset() {
+    interstitial.reset();
+    rewarded.reset();
+    timeShowInterstitial = TIME_SHOW_INTERSTITIAL;
+    failedInterstitial = failedRewarded = shouldBeRewarded = false;
+    timeInterstitial = timeRewarded = 0;
+    initialized = false;
+}
+
+void SCR_AdsManager::Init(bool useInterstitial, bool useRewarded) {
+    if (initialized) return;
+    // The requests go out at once; they do not wait for the service to report itself ready.
+    if (service_) service_->Initialize([] {});
+    if (useInterstitial) RequestInterstitial();
+    if (useRewarded) RequestRewarded();
+    initialized = true;
+}
+
+eng::ads::AdRequest SCR_AdsManager::BuildRequest() {
+    return {{settings.testDeviceXiaomi, settings.testDeviceSecond}};
+}
+
+void SCR_AdsManager::RequestInterstitial() {
+    if (eng::Prefs().GetInt(NO_ADS, 0) == 1) return;
+    if (!service_) return;
+    // The previous object is simply dropped; a shown one still reports its closing.
+    interstitial = service_->Create(eng::ads::AdFormat::Interstitial, settings.interstitialUnitId);
+    interstitial->onClosed = OnAdClosed_Interstitial;
+    interstitial->onFailedToLoad = OnAdFailedToLoad_Interstitial;
+    interstitial->Load(BuildRequest());
+}
+
+void SCR_AdsManager::RequestRewarded() {
+    if (!service_) return;
+    rewarded = service_->Create(eng::ads::AdFormat::Rewarded, settings.rewardedUnitId);
+    rewarded->onLoaded = OnAdLoaded_Rewarded;
+    rewarded->onUserEarnedReward = OnUserEarnedReward_Rewarded;
+    rewarded->onClosed = OnAdClosed_Rewarded;
+    rewarded->onFailedToLoad = OnAdFailedToLoad_Rewarded;
+    rewarded->Load(BuildRequest());
+}
+
+void SCR_AdsManager::Update() {
+    timeShowInterstitial += eng::Time::UnscaledDeltaTime();
+    if (failedInterstitial) {
+        timeInterstitial += eng::Time::DeltaTime();
+        if (timeInterstitial >= ADS_FAILED_RELOAD_TIME) {
+            failedInterstitial = false;
+            timeInterstitial = 0;
+            RequestInterstitial();
+        }
+    }
+    if (failedRewarded) {
+        timeRewarded += eng::Time::DeltaTime();
+        if (timeRewarded >= ADS_FAILED_RELOAD_TIME) {
+            failedRewarded = false;
+            timeRewarded = 0;
+            RequestRewarded();
+        }
+    }
+}
+
+bool SCR_AdsManager::CanShowInterstitial() {
+    return timeShowInterstitial >= TIME_SHOW_INTERSTITIAL && interstitial &&
+           interstitial->IsLoaded();
+}
+
+void SCR_AdsManager::ShowInterstitial() {
+    if (!CanShowInterstitial()) return;
+    interstitial->Show();
+    interstitial->Release();
+    RequestInterstitial();
+    timeShowInterstitial = 0;
+}
+
+void SCR_AdsManager::OnAdClosed_Interstitial() {
+    timeShowInterstitial = 0;
+    ActionExt::Raise(AdsEvent::INTERSTITIAL_CLOSED);
+}
+
+void SCR_AdsManager::OnAdFailedToLoad_Interstitial() {
+    failedInterstitial = true;
+    timeInterstitial = 0;
+}
+
+bool SCR_AdsManager::CanShowRewarded() {
+    return rewarded && rewarded->IsLoaded();
+}
+
+void SCR_AdsManager::ShowRewarded() {
+    if (!CanShowRewarded()) return;
+    ActionExt::Raise(AdsEvent::REWARDED_START_TO_SHOW);
+    rewarded->Show();
+}
+
+void SCR_AdsManager::OnAdLoaded_Rewarded() {
+    ActionExt::Raise(AdsEvent::REWARDED_LOADED);
+}
+
+void SCR_AdsManager::OnUserEarnedReward_Rewarded() {
+    shouldBeRewarded = true;
+}
+
+void SCR_AdsManager::OnAdClosed_Rewarded() {
+    if (shouldBeRewarded) {
+        ActionExt::Raise(AdsEvent::REWARDED_CLOSED_AND_EARNED);
+        shouldBeRewarded = false;
+    }
+    RequestRewarded();
+}
+
+void SCR_AdsManager::OnAdFailedToLoad_Rewarded() {
+    failedRewarded = true;
+    timeRewarded = 0;
+}
