@@ -204,7 +204,7 @@ void StressScene::TopUpEnemies() {
     if (!spawner) return;
     for (int n = LiveEnemies(); n < load_.enemies; ++n) {
         const auto kind = static_cast<EnemyType>(nextKind_);
-        nextKind_ = (nextKind_ + 1) % 4;
+        nextKind_ = (nextKind_ + 1) % ENEMY_KIND_COUNT;
         // Bomb zombies stand, and arm when the leader comes within 10 units.
         const float inner = kind == EnemyType::ZOMBIE_BOMB ? kBombClearance : kSquadClearance + 4;
         spawner->SpawnEnemy(kind, RingPoint(inner, fieldRadius_));
