@@ -1,6 +1,7 @@
 #include "game/services/facebook_manager.h"
 
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 
 namespace {
@@ -56,3 +57,25 @@ void SCR_FacebookManager::EndGame() {
     const float seconds = std::chrono::duration<float>(clock() - startTime).count();
     if (service_) service_->LogEvent("EndGame", seconds, {{"TimeInSeconds", seconds}});
 }
+
+namespace {
+
+// The clock every process starts with, kept to tell whether a front end put its own in.
+const std::function<SCR_FacebookManager::TimePoint()> kStartClock = SCR_FacebookManager::clock;
+
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(eng::StaticKind::Play, "SCR_FacebookManager::startTime, initialized",
+                    "no run started, not initialised",
+                    "the analytics' start and the run's start; live on", SCR_FacebookManager::Reset,
+                    [] {
+                        return !SCR_FacebookManager::initialized &&
+                               SCR_FacebookManager::startTime == SCR_FacebookManager::TimePoint{};
+                    }),
+    eng::StaticWith(
+        eng::StaticKind::Setup, "SCR_FacebookManager::clock", "the system clock",
+        "the clock runs are timed with; headless runs put it on virtual time",
+        [] { SCR_FacebookManager::clock = kStartClock; },
+        [] { return SCR_FacebookManager::clock.target_type() == kStartClock.target_type(); }),
+};
+
+}  // namespace
