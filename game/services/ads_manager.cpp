@@ -35,7 +35,7 @@ void SCR_AdsManager::Reset() {
 void SCR_AdsManager::Init(bool useInterstitial, bool useRewarded) {
     if (initialized) return;
     // The requests go out at once; they do not wait for the service to report itself ready.
-    if (service_) service_->Initialize([] {});
+    if (Service()) Service()->Initialize([] {});
     if (useInterstitial) RequestInterstitial();
     if (useRewarded) RequestRewarded();
     initialized = true;
@@ -47,17 +47,17 @@ eng::ads::AdRequest SCR_AdsManager::BuildRequest() {
 
 void SCR_AdsManager::RequestInterstitial() {
     if (eng::Prefs().GetInt(NO_ADS, 0) == 1) return;
-    if (!service_) return;
+    if (!Service()) return;
     // The previous object is simply dropped; a shown one still reports its closing.
-    interstitial = service_->Create(eng::ads::AdFormat::Interstitial, settings.interstitialUnitId);
+    interstitial = Service()->Create(eng::ads::AdFormat::Interstitial, settings.interstitialUnitId);
     interstitial->onClosed = OnAdClosed_Interstitial;
     interstitial->onFailedToLoad = OnAdFailedToLoad_Interstitial;
     interstitial->Load(BuildRequest());
 }
 
 void SCR_AdsManager::RequestRewarded() {
-    if (!service_) return;
-    rewarded = service_->Create(eng::ads::AdFormat::Rewarded, settings.rewardedUnitId);
+    if (!Service()) return;
+    rewarded = Service()->Create(eng::ads::AdFormat::Rewarded, settings.rewardedUnitId);
     rewarded->onLoaded = OnAdLoaded_Rewarded;
     rewarded->onUserEarnedReward = OnUserEarnedReward_Rewarded;
     rewarded->onClosed = OnAdClosed_Rewarded;

@@ -27,19 +27,19 @@ void SCR_FacebookManager::Reset() {
 
 void SCR_FacebookManager::Init() {
     if (initialized) return;
-    if (service_) {
-        if (service_->IsInitialized())
-            service_->ActivateApp();
+    if (Service()) {
+        if (Service()->IsInitialized())
+            Service()->ActivateApp();
         else
-            service_->Initialize(InitCallback, OnHideGame);
+            Service()->Initialize(InitCallback, OnHideGame);
     }
     // Set at once: a failed start is not tried again.
     initialized = true;
 }
 
 void SCR_FacebookManager::InitCallback() {
-    if (service_ && service_->IsInitialized())
-        service_->ActivateApp();
+    if (Service() && Service()->IsInitialized())
+        Service()->ActivateApp();
     else
         eng::LogMessage("Failed to Initialize the Facebook SDK");
 }
@@ -50,12 +50,12 @@ void SCR_FacebookManager::OnHideGame(bool isGameShown) {
 
 void SCR_FacebookManager::StartGame() {
     startTime = clock();
-    if (service_) service_->LogEvent("StartGame");
+    if (Service()) Service()->LogEvent("StartGame");
 }
 
 void SCR_FacebookManager::EndGame() {
     const float seconds = std::chrono::duration<float>(clock() - startTime).count();
-    if (service_) service_->LogEvent("EndGame", seconds, {{"TimeInSeconds", seconds}});
+    if (Service()) Service()->LogEvent("EndGame", seconds, {{"TimeInSeconds", seconds}});
 }
 
 namespace {

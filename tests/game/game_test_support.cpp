@@ -11,8 +11,6 @@
 #include "engine/resources/resources.h"
 #include "engine/statics/statics.h"
 #include "engine/store/store.h"
-#include "game/services/ads_manager.h"
-#include "game/services/facebook_manager.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -23,8 +21,6 @@ namespace game_test {
 
 void ResetGameStatics() {
     eng::Statics::ResetPlay();
-    SCR_AdsManager::SetService(nullptr);
-    SCR_FacebookManager::SetService(nullptr);
 }
 
 void GameTest::SetUp() {
