@@ -80,12 +80,13 @@ void ReportLoad(benchmark::State& state, bench::StressScene& scene) {
 }
 
 // What the measured frames did to the load, read between frames (untimed): the live, moving
-// enemies after each frame, and the kills over the run. load_drift is the relative change of the
-// moving enemies from the first tenth of the frames to the last; a steady load keeps it near 0.
+// enemies after each frame, and the kills and bomb zombies placed over the run. load_drift is the
+// relative change of the moving enemies from the first tenth of the frames to the last; a steady
+// load keeps it near 0.
 class LoadWatch {
   public:
     LoadWatch(benchmark::State& state, bench::StressScene& scene)
-        : scene_(scene), kills_(scene.Kills()) {
+        : scene_(scene), kills_(scene.Kills()), bombs_(scene.BombsPlaced()) {
         drift_.Reserve(static_cast<size_t>(state.max_iterations));
     }
     void AfterFrame() {
@@ -97,12 +98,15 @@ class LoadWatch {
         state.counters["moving"] = scene_.MovingEnemies();
         state.counters["kills_per_s"] =
             frames_ > 0 ? static_cast<double>(scene_.Kills() - kills_) * 60.0 / frames_ : 0;
+        state.counters["bombs_per_s"] =
+            frames_ > 0 ? static_cast<double>(scene_.BombsPlaced() - bombs_) * 60.0 / frames_ : 0;
     }
 
   private:
     bench::StressScene& scene_;
     bench::LoadDrift drift_;
     int64_t kills_;
+    int64_t bombs_;
     int frames_ = 0;
 };
 

@@ -271,6 +271,7 @@ void StressScene::PlaceBombs() {
         if (SCR_EnemySpawner::Enemies.size() > before)
             if (eng::GameObject* o = SCR_EnemySpawner::Enemies.back().Get())
                 o->GetTransform().SetPosition(at);
+        ++bombsPlaced_;
         bombsDue_ -= 1;
     }
 }

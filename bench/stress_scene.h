@@ -76,6 +76,8 @@ class StressScene {
     int MovingEnemies() const;
     // Kills reported since the program started.
     int64_t Kills() const;
+    // Bomb zombies the upkeep has placed so far: one more for each that armed and burst.
+    int64_t BombsPlaced() const { return bombsPlaced_; }
     int LiveBullets() const;
     int Squad() const;
     // The radius of the disc the enemies are spread over (it grows with their number, so the
@@ -104,6 +106,7 @@ class StressScene {
     unsigned rng_ = 12345;
     int nextWalker_ = 0;
     float bombsDue_ = 0;  // bomb placements owed to the steady rate
+    int64_t bombsPlaced_ = 0;
     // The live enemies and their places as the last upkeep left them.
     std::vector<std::pair<eng::Ref<eng::GameObject>, eng::Vec3>> places_;
     int framesRun_ = 0;
