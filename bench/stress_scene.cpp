@@ -34,8 +34,11 @@ constexpr float kSquadClearance = 4.0f;
 constexpr float kSquadSpacing = 0.7f;
 // Tries at a bomb zombie's place before the upkeep leaves it to the next frame.
 constexpr int kBombTries = 16;
-// A run's kill target that no benchmark reaches, so the run is never won.
-constexpr int kEndlessTarget = 1 << 30;
+// A run's kill target that no benchmark reaches, so the run is never won. Eight digits, so the
+// progress bar's "kills/target" stays within a string's in-place buffer up to a million kills:
+// the steady load kills about 165 a second, and a ten-digit target made every kill's text a
+// heap allocation once the count reached five digits, a cost no real level's target has.
+constexpr int kEndlessTarget = 99'999'999;
 
 int CountActive(const eng::Prefab& prefab) {
     int n = 0;
