@@ -1,5 +1,6 @@
 // The physics step on a field of moving triggers: the broad phase against testing every pair,
-// and how the step grows with the number of colliders.
+// how the step grows with the number of colliders, and the stress crowd's trigger step against
+// a general-purpose 2D physics library's sensors.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
