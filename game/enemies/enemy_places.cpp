@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/core/handle.h"
+#include "engine/statics/statics.h"
 #include "game/enemies/enemy_spawner.h"
 
 namespace {
@@ -32,6 +33,11 @@ PlaceCopy& Copy() {
     static PlaceCopy copy;
     return copy;
 }
+
+const eng::StaticsOwner kStatics{
+    eng::StaticLasting("Copy()::copy", "empty",
+                       "the enemies' places as last copied; checked against the list before use"),
+};
 
 void Take(PlaceCopy& copy, const std::vector<EnemyRef>& live) {
     copy.list = live;
