@@ -3,7 +3,7 @@
 // kind reads this table and nothing else: the kinds' type (`EnemyType`, whose values are the
 // rows' places), a difficulty row's weights (`SCR_Difficult`), the sections of the enemies'
 // numbers (`SCR_EnemyPropertiesLoader`), the spawner's templates (`SCR_EnemySpawner`), the data
-// check, the stress bench's kind cycle and the fuzz targets.
+// check and the fuzz targets.
 //
 //   ROW(TYPE, SECTION, WEIGHT, TEMPLATE, NUMBERS)
 //   TYPE      its name in `EnemyType`
