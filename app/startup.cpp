@@ -17,7 +17,6 @@
 #include "engine/services/services_system.h"
 #include "engine/store/store.h"
 #include "engine/store/store_system.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/data/modules.h"
 #ifdef __EMSCRIPTEN__
@@ -70,8 +69,6 @@ void StartServices(eng::World& world, const Options& options, uint64_t seed,
 
     SCR_AdsManager::SetService(adService.get());
     SCR_FacebookManager::SetService(analyticsService.get());
-    GameFlow::Links::ads = &SCR_AdsManager::Face();
-    GameFlow::Links::analytics = &SCR_FacebookManager::Face();
     if (options.headless || !options.screenshot.empty()) {
         // Runs are timed on virtual time, so a replay logs the same lengths (a screenshot's run
         // draws its virtual frames as fast as it can).

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/services/ads.h"
-#include "game/core/game_flow_links.h"
 
 // Deployment settings: the two advertisement units and the two test devices added to every
 // request. The defaults are the development build's.
@@ -31,8 +30,6 @@ class SCR_AdsManager {
 
     // The advertising layer the manager works through (none: nothing loads or shows).
     static void SetService(eng::ads::AdService* service) { service_ = service; }
-    // The face the game flow calls.
-    static GameFlow::Ads& Face();
     // Back to a program start: no advertisements, timers at their start values (tests).
     static void Reset();
 

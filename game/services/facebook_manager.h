@@ -8,14 +8,12 @@
 #include <functional>
 
 #include "engine/services/analytics.h"
-#include "game/core/game_flow_links.h"
 
 class SCR_FacebookManager {
   public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     static void SetService(eng::analytics::AnalyticsService* service) { service_ = service; }
-    static GameFlow::Analytics& Face();
     // The local clock runs are timed with; headless runs put it on virtual time.
     inline static std::function<TimePoint()> clock = [] {
         return std::chrono::system_clock::now();

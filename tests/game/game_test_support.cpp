@@ -13,7 +13,6 @@
 #include "engine/store/store.h"
 #include "game/core/camera.h"
 #include "game/core/game_event.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/core/pool.h"
 #include "game/data/modules.h"
@@ -40,11 +39,6 @@ void ResetGameStatics() {
     SCR_GameEvent::ResetAP.Clear();
     SCR_GameEvent::GameOver.Clear();
     SCR_GameEvent::GameContinue.Clear();
-    GameFlow::Links::leader = nullptr;
-    GameFlow::Links::squad = nullptr;
-    GameFlow::Links::enemySpawner = nullptr;
-    GameFlow::Links::ads = nullptr;
-    GameFlow::Links::analytics = nullptr;
     SCR_Pool::Flush();
     SCR_Modules::Clear();
     SCR_AdsManager::Reset();

@@ -73,7 +73,6 @@ class PauseTest : public ScreensTest {
         ResetGameStatics();
         analytics_ = std::make_unique<eng::analytics::LocalAnalyticsService>(AnalyticsFile());
         SCR_FacebookManager::SetService(analytics_.get());
-        GameFlow::Links::analytics = &SCR_FacebookManager::Face();
         world_ = std::make_unique<eng::World>();
         world_->System<eng::services::ServicesSystem>().Attach(nullptr, analytics_.get());
         game::RegisterScenes(*world_);
