@@ -17,8 +17,8 @@
 
 namespace {
 
-// The game-over screen declares the defeat when it shows. A scene without the screens (a small
-// test scene) declares it through the game flow straight away.
+// The game-over screen declares the defeat when it shows; a scene without the screen director
+// declares it through the game flow straight away.
 void ShowGameOver() {
     if (SCR_UIDirector::Instance() && SCR_UIDirector::GameOverState()) {
         SCR_UIDirector::ChangeState(SCR_UIDirector::GameOverState());
