@@ -380,10 +380,11 @@ TEST_F(TransitionOrderTest, EachTransitionCallsInItsOrder) {
          {"ResetAP @WELCOME squad=2 in anims=14 enemies=0 timer=on car=away zoom=off",
           "end @WELCOME squad=1 out anims=1 enemies=0 timer=on car=home zoom=off"}},
     };
+    SCR_Gameplay* flow = flow_;
     for (const Case& c : cases) {
         c.before();
         g_calls.clear();
-        (flow_->*c.transition)();
+        (flow->*c.transition)();
         g_calls.push_back("end " + Field());
         EXPECT_EQ(g_calls, c.calls);
     }
