@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/services/ads.h"
+#include "engine/services/registry.h"
 
 // Deployment settings: the two advertisement units and the two test devices added to every
 // request. The defaults are the development build's.
@@ -28,8 +29,6 @@ class SCR_AdsManager {
 
     inline static SCR_AdsSettings settings;
 
-    // The advertising layer the manager works through (none: nothing loads or shows).
-    static void SetService(eng::ads::AdService* service) { service_ = service; }
     // Back to a program start: no advertisements, timers at their start values (tests).
     static void Reset();
 
@@ -65,5 +64,7 @@ class SCR_AdsManager {
 
   private:
     static eng::ads::AdRequest BuildRequest();
-    inline static eng::ads::AdService* service_ = nullptr;
+    // The advertising layer the manager works through, the engine's advertising service (none:
+    // nothing loads or shows).
+    static eng::ads::AdService* Service() { return eng::services::Get<eng::ads::AdService>(); }
 };

@@ -8,12 +8,12 @@
 #include <functional>
 
 #include "engine/services/analytics.h"
+#include "engine/services/registry.h"
 
 class SCR_FacebookManager {
   public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    static void SetService(eng::analytics::AnalyticsService* service) { service_ = service; }
     // The local clock runs are timed with; headless runs put it on virtual time.
     inline static std::function<TimePoint()> clock = [] {
         return std::chrono::system_clock::now();
@@ -30,5 +30,8 @@ class SCR_FacebookManager {
     inline static bool initialized = false;
 
   private:
-    inline static eng::analytics::AnalyticsService* service_ = nullptr;
+    // The engine's analytics service (none: nothing is logged).
+    static eng::analytics::AnalyticsService* Service() {
+        return eng::services::Get<eng::analytics::AnalyticsService>();
+    }
 };

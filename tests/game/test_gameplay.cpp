@@ -14,6 +14,7 @@
 #include "engine/random/random.h"
 #include "engine/services/ads.h"
 #include "engine/services/analytics.h"
+#include "engine/services/registry.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "game/core/camera.h"
@@ -82,8 +83,8 @@ class GameplayTest : public game_test::GameTest {
         GameTest::SetUp();
         g_calls.clear();
         eng::Input::SetScreenSize(540, 960);
-        SCR_AdsManager::SetService(&ads_);
-        SCR_FacebookManager::SetService(&analytics_);
+        eng::services::Set<eng::ads::AdService>(&ads_);
+        eng::services::Set<eng::analytics::AnalyticsService>(&analytics_);
         world_ = std::make_unique<eng::World>();
     }
     void TearDown() override {
@@ -301,7 +302,7 @@ class TransitionOrderTest : public game_test::PlayTest {
         squad_->intervalSpawn = {2, 2};
         Seconds(2);  // the menu's own zoom has settled
         analytics_.probe = [this] { return Field(); };
-        SCR_FacebookManager::SetService(&analytics_);
+        eng::services::Set<eng::analytics::AnalyticsService>(&analytics_);
         SCR_GameEvent::ResetAP.Add(flow_, [this] { Note("ResetAP"); });
         SCR_GameEvent::GameOver.Add(flow_, [this] { Note("GameOver"); });
         SCR_GameEvent::GameContinue.Add(flow_, [this] { Note("GameContinue"); });
