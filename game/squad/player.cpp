@@ -133,7 +133,7 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
     if (const std::vector<EnemyPlace>* places = CurrentEnemyPlaces()) {
         const EnemyPlace* p = places->data();
         const EnemyPlace* end = p + places->size();
-        float cut = SquaredDistanceCut(limit);
+        float cut = eng::SquaredDistanceCut(limit);
         while (p != end) {
             // A tight walk to the next enemy nearer than the best so far; the look-up after it.
             float d = 0;
@@ -142,7 +142,7 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
             if (Targetable(*p->object)) {
                 best = p->object;
                 limit = d;
-                cut = SquaredDistanceCut(limit);
+                cut = eng::SquaredDistanceCut(limit);
             }
             ++p;
         }
