@@ -14,11 +14,6 @@
 #include "game/squad/player.h"
 #include "game/ui/progress_bar.h"
 
-void SCR_EnemySpawner::Awake() {
-    SCR_Singleton<SCR_EnemySpawner>::Awake();
-    GameFlow::Links::enemySpawner = this;
-}
-
 void SCR_EnemySpawner::Play() {
     if (!diffMgr) diffMgr = SCR_Modules::GetModule<SCR_DifficultManager>();
     const SCR_Difficult* row = diffMgr ? diffMgr->Current() : nullptr;

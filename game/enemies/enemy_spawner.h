@@ -22,14 +22,13 @@
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "game/core/enemy_kinds.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/game_types.h"
 #include "game/core/singleton.h"
 #include "game/data/difficult_manager.h"
 
 class SCR_ProgressBar;
 
-class SCR_EnemySpawner : public SCR_Singleton<SCR_EnemySpawner>, public GameFlow::EnemySpawner {
+class SCR_EnemySpawner : public SCR_Singleton<SCR_EnemySpawner> {
   public:
     static constexpr float SPAWN_ENEMY_INTERVAL_MIN_DEFAULT = 0.25f;
     static constexpr float SPAWN_ENEMY_INTERVAL_MAX_DEFAULT = 0.45f;
@@ -72,13 +71,9 @@ class SCR_EnemySpawner : public SCR_Singleton<SCR_EnemySpawner>, public GameFlow
     // Kills reported since the program started (the run report reads it).
     inline static int64_t totalKills = 0;
 
-    void Awake() override;
     void Update();
 
-    void Play() override;
-    void ClearEnemies() override {
-        Enemies.clear();
-    }
+    void Play();
 
     void SetIntervalSpawnTime();
     void SpawnEnemyGroup(EnemyType type);
