@@ -211,7 +211,12 @@ int GlDevice::DrawQuads(size_t firstQuad, size_t quadCount, int page, BlendMode 
         boundPage_ = page;
     }
     if (static_cast<int>(blend) != blend_) {
-        glBlendFunc(GL_ONE, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        if (blend == BlendMode::Opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
         blend_ = static_cast<int>(blend);
     }
     int calls = 0;
