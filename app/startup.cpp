@@ -1,30 +1,25 @@
 #include "app/startup.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "app/platform_services.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/render/font.h"
 #include "engine/resources/resources.h"
-#include "engine/services/local_ads.h"
-#include "engine/services/local_analytics.h"
 #include "engine/services/services_system.h"
 #include "engine/store/store.h"
 #include "engine/store/store_system.h"
+#include "engine/time/time.h"
+#include "engine/ui/gui.h"
 #include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/data/modules.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/web_storage.h"
-#endif
-#include "engine/time/time.h"
-#include "engine/ui/gui.h"
 #include "game/services/ads_manager.h"
 #include "game/services/facebook_manager.h"
 #include "game/ui/ui_director.h"
@@ -38,49 +33,16 @@
 namespace app {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The analytics lines in the page's storage: apart from the preference store's items.
-constexpr const char* kWebAnalyticsItem = "duskpatrol-analytics.jsonl";
-#endif
-
-// The local services live as long as the process, as a platform's SDKs would.
-std::unique_ptr<eng::ads::LocalAdService> adService;
-std::unique_ptr<eng::analytics::LocalAnalyticsService> analyticsService;
-
-// Advertising and analytics for this run, reached by the game's managers and delivered to the
-// game at the world's fixed point of the frame.
+// Advertising and analytics for this run, made by the front end's services file, reached by
+// the game's managers through the engine's registry and stepped at the world's fixed point of
+// the frame.
 void StartServices(eng::World& world, const Options& options, uint64_t seed,
                    const std::filesystem::path& dataDir) {
-    eng::ads::LocalAdSettings ads;
-    if (options.adsFill) ads.fillRate = *options.adsFill;
-    if (options.adsLatency) ads.latency = *options.adsLatency;
-    ads.seed = seed ^ 0xad5ad5ad5ULL;  // its own sequence, apart from the game's
-    adService = std::make_unique<eng::ads::LocalAdService>(ads);
-    analyticsService = std::make_unique<eng::analytics::LocalAnalyticsService>(
-        dataDir / eng::analytics::kAnalyticsFileName, options.analyticsFail);
-#ifdef __EMSCRIPTEN__
-    // The page's in-memory files go with the page; its storage keeps the lines instead.
-    analyticsService->lineSink = [reported = false](const std::string& line) mutable {
-        if (eng::web_storage::AppendLine(kWebAnalyticsItem, line) || reported) return;
-        reported = true;
-        eng::LogMessage("analytics: the browser's storage refused the lines; they are dropped");
-    };
-#endif
-    world.System<eng::services::ServicesSystem>().Attach(adService.get(), analyticsService.get());
-
-    SCR_AdsManager::SetService(adService.get());
-    SCR_FacebookManager::SetService(analyticsService.get());
+    world.System<eng::services::ServicesSystem>();
+    StartPlatformServices(options, seed, dataDir);
+    if (options.headless || !options.screenshot.empty()) StartHeadlessServices();
     GameFlow::Links::ads = &SCR_AdsManager::Face();
     GameFlow::Links::analytics = &SCR_FacebookManager::Face();
-    if (options.headless || !options.screenshot.empty()) {
-        // Runs are timed on virtual time, so a replay logs the same lengths (a screenshot's run
-        // draws its virtual frames as fast as it can).
-        const auto start = std::chrono::system_clock::now();
-        SCR_FacebookManager::clock = [start] {
-            return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                               std::chrono::duration<double>(eng::Time::UnscaledNow()));
-        };
-    }
 }
 
 void UseResources(const Options& options) {

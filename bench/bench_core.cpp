@@ -1,7 +1,10 @@
 // The per-frame step of the engine core: 10,000 components with an Update, run by the frame
-// loop, against a plain loop over the same components calling the same virtual method.
+// loop, against a plain loop over the same components calling the same virtual method, and
+// against one loop over a plain array of structs doing the same sums.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -57,6 +60,42 @@ void BM_PlainLoop10kUpdates(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
 BENCHMARK(BM_PlainLoop10kUpdates);
+
+// The same work laid out as a data-oriented game would: one plain array of structs, each with its
+// kind, walked by one loop. The whole frame above against it, in turns within one run;
+// ratio = frame / loop.
+struct PlainWorker {
+    uint64_t work = 0;
+    bool runner = false;
+};
+
+void BM_PeerDispatch(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Crowd crowd;
+    std::vector<PlainWorker> plain(kComponents);
+    for (int i = kComponents / 2; i < kComponents; ++i)
+        plain[static_cast<size_t>(i)].runner = true;
+    Clock::duration frameTime{}, loopTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        crowd.world.Frame(1.0f / 60.0f);
+        const auto t1 = Clock::now();
+        for (PlainWorker& w : plain)
+            w.work += w.runner ? 2 : 1;
+        benchmark::ClobberMemory();
+        loopTime += Clock::now() - t1;
+        frameTime += t1 - t0;
+    }
+    benchmark::DoNotOptimize(crowd.workers.back()->work);
+    benchmark::DoNotOptimize(plain.back().work);
+    const auto n = static_cast<double>(state.iterations());
+    const double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / n;
+    const double loopUs = std::chrono::duration<double, std::micro>(loopTime).count() / n;
+    state.counters["frame_us"] = frameUs;
+    state.counters["plain_us"] = loopUs;
+    state.counters["ratio"] = loopUs > 0 ? frameUs / loopUs : 0;
+}
+BENCHMARK(BM_PeerDispatch);
 
 // The frame's fixed cost, with nothing to step.
 void BM_EmptyFrame(benchmark::State& state) {

@@ -15,6 +15,7 @@
 
 #include "app/startup.h"
 #include "bench/alloc_counter.h"
+#include "bench/load_drift.h"
 #include "bench/stress_raw.h"
 #include "bench/stress_scene.h"
 #include "engine/core/world.h"
@@ -72,10 +73,42 @@ void Settle(bench::StressScene& scene) {
 
 void ReportLoad(benchmark::State& state, bench::StressScene& scene) {
     state.counters["enemies"] = scene.LiveEnemies();
+    state.counters["bombs"] = scene.LiveBombs();
     state.counters["bullets"] = scene.LiveBullets();
     state.counters["squad"] = scene.Squad();
     state.counters["objects"] = static_cast<double>(scene.World().ObjectCount());
 }
+
+// What the measured frames did to the load, read between frames (untimed): the live, moving
+// enemies after each frame, and the kills and bomb zombies placed over the run. load_drift is the
+// relative change of the moving enemies from the first tenth of the frames to the last; a steady
+// load keeps it near 0.
+class LoadWatch {
+  public:
+    LoadWatch(benchmark::State& state, bench::StressScene& scene)
+        : scene_(scene), kills_(scene.Kills()), bombs_(scene.BombsPlaced()) {
+        drift_.Reserve(static_cast<size_t>(state.max_iterations));
+    }
+    void AfterFrame() {
+        drift_.Add(scene_.MovingEnemies());
+        ++frames_;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["load_drift"] = drift_.Drift();
+        state.counters["moving"] = scene_.MovingEnemies();
+        state.counters["kills_per_s"] =
+            frames_ > 0 ? static_cast<double>(scene_.Kills() - kills_) * 60.0 / frames_ : 0;
+        state.counters["bombs_per_s"] =
+            frames_ > 0 ? static_cast<double>(scene_.BombsPlaced() - bombs_) * 60.0 / frames_ : 0;
+    }
+
+  private:
+    bench::StressScene& scene_;
+    bench::LoadDrift drift_;
+    int64_t kills_;
+    int64_t bombs_;
+    int frames_ = 0;
+};
 
 // One timed frame: the whole frame, and its draw phase (the render system's CPU build) timed
 // inside it, so the logic's share is the difference. Timing the build a second time on its own
@@ -97,13 +130,16 @@ void BM_GameFrame(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, static_cast<int>(state.range(0)));
     if (!scene) return;
     Clock::duration frames{}, draws{};
+    LoadWatch watch(state, *scene);
     for (auto _ : state) {
         scene->Maintain();
         const FrameSplit split = TimeFrame(*scene);
         frames += split.frame;
         draws += split.draw;
         state.SetIterationTime(Seconds(split.frame));
+        watch.AfterFrame();
     }
+    watch.Report(state);
     const auto n = static_cast<double>(state.iterations());
     state.counters["frame_ms"] = 1e3 * Seconds(frames) / n;
     state.counters["draw_ms"] = 1e3 * Seconds(draws) / n;
@@ -121,12 +157,23 @@ BENCHMARK(BM_GameFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+bench::RawLoad RawLoad(const bench::StressLoad& load, float fieldRadius) {
+    bench::RawLoad raw;
+    raw.enemies = load.enemies;
+    raw.bombs = load.bombs;
+    raw.survivors = load.survivors;
+    raw.bullets = load.bullets;
+    raw.coins = load.coins;
+    raw.fieldRadius = fieldRadius;
+    return raw;
+}
+
 // The same arithmetic on plain arrays, and the logic's cost against it.
 void BM_GameRawLoop(benchmark::State& state) {
-    const int enemies = static_cast<int>(state.range(0));
     bench::StressLoad load;
-    bench::RawStress raw(enemies, load.survivors, load.bullets, bench::FieldRadiusFor(enemies),
-                         load.coins);
+    load.enemies = static_cast<int>(state.range(0));
+    load.bombs = bench::BombsFor(load.enemies);
+    bench::RawStress raw(RawLoad(load, bench::FieldRadiusFor(load.enemies)));
     for (auto _ : state) {
         raw.Frame(1.0f / 60.0f);
         benchmark::DoNotOptimize(raw.Checksum());
@@ -138,9 +185,10 @@ BENCHMARK(BM_GameRawLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_GameLogicVsRaw(benchmark::State& state) {
     bench::StressScene* scene = Scene(state, 1000);
     if (!scene) return;
-    bench::StressLoad load;
-    bench::RawStress raw(1000, load.survivors, load.bullets, scene->FieldRadius(), load.coins);
+    const bench::StressLoad& load = scene->Load();
+    bench::RawStress raw(RawLoad(load, scene->FieldRadius()));
     Clock::duration logic{}, rawTime{};
+    LoadWatch watch(state, *scene);
     for (auto _ : state) {
         scene->Maintain();
         const FrameSplit split = TimeFrame(*scene);
@@ -149,7 +197,9 @@ void BM_GameLogicVsRaw(benchmark::State& state) {
         benchmark::DoNotOptimize(raw.Checksum());
         rawTime += Clock::now() - t0;
         logic += split.frame - split.draw;
+        watch.AfterFrame();
     }
+    watch.Report(state);
     const auto n = static_cast<double>(state.iterations());
     state.counters["logic_ms"] = 1e3 * Seconds(logic) / n;
     state.counters["raw_ms"] = 1e3 * Seconds(rawTime) / n;

@@ -1,7 +1,10 @@
 // The physics step on a field of moving triggers: the broad phase against testing every pair,
-// and how the step grows with the number of colliders.
+// how the step grows with the number of colliders, and the stress crowd's trigger step against
+// a general-purpose 2D physics library's sensors.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -181,5 +184,226 @@ void BM_PairSearchCrowd(benchmark::State& state) {
         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PairSearchCrowd);
+
+// The same trigger work for this engine and for a general-purpose 2D physics library, in turns
+// within one run: the crowd of the stress scene laid out in the ground plane, every volume at
+// the same height, so the library's 2D sensors meet exactly the pairs the engine's 3D triggers
+// meet. 1,000 enemy hit boxes (0.84 units across, turned about the vertical) walking at the
+// middle, on a layer that ignores itself; 500 bullets (spheres of 0.15) flying across the
+// screen's area on a layer that ignores itself too; 16 survivors standing in a block, each a
+// body sphere and a detection sphere on one object; 100 coins. Both sides deliver enter, stay
+// and exit to a relay on each object; the library's side has sleeping switched off, since the
+// engine tests every collider at every step.
+namespace peer {
+
+constexpr int kEnemyLayer = 9;
+constexpr int kBulletLayer = 10;
+constexpr int kBulletTurn = 10;  // steps between a bullet's turns (0.2 s, 6 units)
+constexpr int kEnemyTurn = 100;  // steps between an enemy's turns (2 s)
+
+// One object of the crowd: where it stands, how it moves and its volumes.
+struct Item {
+    float x, z, vx, vz;
+    float turn = 0;  // degrees about the vertical
+    float box = 0;   // a square box this wide, or else spheres
+    float radius[2] = {0, 0};
+    int layer = 0;
+};
+
+std::vector<Item> CrowdItems() {
+    std::mt19937 rng(4321);
+    auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    std::vector<Item> items;
+    for (int i = 0; i < 16; ++i)
+        items.push_back({(static_cast<float>(i % 4) - 1.5f) * 0.7f,
+                         (static_cast<float>(i / 4) - 1.5f) * 0.7f,
+                         0,
+                         0,
+                         0,
+                         0,
+                         {0.4f, 0.6f},
+                         0});
+    for (int i = 0; i < 100; ++i) {
+        const float a = uni(0, 6.2831853f), r = uni(2, 10);
+        items.push_back({r * std::cos(a), r * std::sin(a), 0, 0, 0, 0, {0.35f, 0}, 0});
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const float a = uni(0, 6.2831853f), r = std::sqrt(uni(16, 900)), speed = uni(1, 3);
+        items.push_back({r * std::cos(a),
+                         r * std::sin(a),
+                         -std::cos(a) * speed,
+                         -std::sin(a) * speed,
+                         uni(0, 360),
+                         0.84f,
+                         {0, 0},
+                         kEnemyLayer});
+    }
+    for (int i = 0; i < 500; ++i) {
+        const float a = uni(0, 6.2831853f);
+        items.push_back({uni(-5.3f, 5.3f),
+                         uni(-9.5f, 9.5f),
+                         std::cos(a) * 30,
+                         std::sin(a) * 30,
+                         0,
+                         0,
+                         {0.15f, 0},
+                         kBulletLayer});
+    }
+    return items;
+}
+
+bool TurnsAt(const Item& item, int step) {
+    const int every = item.layer == kBulletLayer ? kBulletTurn : kEnemyTurn;
+    return step % every == 0;
+}
+
+struct EngineCrowd {
+    eng::World world;
+    eng::PhysicsWorld* physics;
+    std::vector<std::pair<eng::Rigidbody*, const Item*>> movers;
+
+    explicit EngineCrowd(const std::vector<Item>& items)
+        : physics(&world.System<eng::PhysicsWorld>()) {
+        physics->SetLayerCollision(kEnemyLayer, kEnemyLayer, false);
+        physics->SetLayerCollision(kBulletLayer, kBulletLayer, false);
+        for (const Item& item : items) {
+            eng::GameObject* o = world.CreateObject("item");
+            o->SetLayer(item.layer);
+            o->GetTransform().SetPosition({item.x, 0, item.z});
+            o->GetTransform().SetLocalEulerAngles({0, item.turn, 0});
+            if (item.box > 0) o->AddComponent<eng::BoxCollider>()->size = {item.box, 8, item.box};
+            for (float r : item.radius)
+                if (r > 0) o->AddComponent<eng::SphereCollider>()->radius = r;
+            o->AddComponent<Relay>();
+            if (item.vx != 0 || item.vz != 0) {
+                auto* body = o->AddComponent<eng::Rigidbody>();
+                body->velocity = {item.vx, 0, item.vz};
+                movers.emplace_back(body, &item);
+            }
+        }
+    }
+    void Step() { physics->FixedStep(0.02f); }
+    void Turn(int step) {
+        for (auto& [body, item] : movers)
+            if (TurnsAt(*item, step)) body->velocity = -body->velocity;
+    }
+    size_t Contacts() const { return physics->Contacts().size(); }
+};
+
+// The library's relay: enter and exit from its contact listener, stay from a walk of its
+// touching contacts after the step.
+struct PeerRelay {
+    int contacts = 0;
+};
+
+class PeerListener : public b2ContactListener {
+  public:
+    void BeginContact(b2Contact* c) override { Both(c, 1); }
+    void EndContact(b2Contact* c) override { Both(c, -1); }
+    static void Both(b2Contact* c, int by) {
+        Of(c->GetFixtureA())->contacts += by;
+        Of(c->GetFixtureB())->contacts += by;
+    }
+    static PeerRelay* Of(b2Fixture* f) {
+        return reinterpret_cast<PeerRelay*>(f->GetUserData().pointer);
+    }
+};
+
+struct LibraryCrowd {
+    b2World world{b2Vec2(0, 0)};
+    PeerListener listener;
+    std::vector<PeerRelay> relays;
+    std::vector<std::pair<b2Body*, const Item*>> movers;
+
+    explicit LibraryCrowd(const std::vector<Item>& items) : relays(items.size()) {
+        world.SetAllowSleeping(false);
+        world.SetContactListener(&listener);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& item = items[i];
+            b2BodyDef def;
+            def.type = b2_dynamicBody;  // a pair needs one moving body to be tested at all
+            def.position.Set(item.x, item.z);
+            // A turn about the vertical (x towards z) turns the ground plane the other way.
+            def.angle = -item.turn * 0.017453293f;
+            def.linearVelocity.Set(item.vx, item.vz);
+            b2Body* body = world.CreateBody(&def);
+            b2FixtureDef fixture;
+            fixture.isSensor = true;
+            fixture.filter.categoryBits = static_cast<uint16>(1u << item.layer);
+            fixture.filter.maskBits =
+                static_cast<uint16>(item.layer == kEnemyLayer    ? ~(1u << kEnemyLayer)
+                                    : item.layer == kBulletLayer ? ~(1u << kBulletLayer)
+                                                                 : ~0u);
+            fixture.userData.pointer = reinterpret_cast<uintptr_t>(&relays[i]);
+            b2PolygonShape box;
+            b2CircleShape circles[2];
+            if (item.box > 0) {
+                box.SetAsBox(item.box / 2, item.box / 2);
+                fixture.shape = &box;
+                body->CreateFixture(&fixture);
+            }
+            for (int k = 0; k < 2; ++k) {
+                if (item.radius[k] <= 0) continue;
+                circles[k].m_radius = item.radius[k];
+                fixture.shape = &circles[k];
+                body->CreateFixture(&fixture);
+            }
+            if (item.vx != 0 || item.vz != 0) movers.emplace_back(body, &item);
+        }
+    }
+    void Step() {
+        world.Step(0.02f, 8, 3);
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching()) PeerListener::Both(c, 0);
+    }
+    void Turn(int step) {
+        for (auto& [body, item] : movers)
+            if (TurnsAt(*item, step)) body->SetLinearVelocity(-body->GetLinearVelocity());
+    }
+    size_t Contacts() {
+        size_t n = 0;
+        for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+            n += c->IsTouching() ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace peer
+
+// The engine's trigger step against the library's sensor step on the same crowd, in turns;
+// ratio = engine / library, so below 1 the engine is the faster.
+void BM_PeerTriggerStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<peer::Item> items = peer::CrowdItems();
+    peer::EngineCrowd ours(items);
+    peer::LibraryCrowd theirs(items);
+    int step = 0;
+    auto both = [&](Clock::duration* oursTime, Clock::duration* theirsTime) {
+        const auto t0 = Clock::now();
+        ours.Step();
+        const auto t1 = Clock::now();
+        theirs.Step();
+        const auto t2 = Clock::now();
+        if (oursTime) *oursTime += t1 - t0;
+        if (theirsTime) *theirsTime += t2 - t1;
+        ++step;
+        ours.Turn(step);
+        theirs.Turn(step);
+    };
+    for (int i = 0; i < 20; ++i)
+        both(nullptr, nullptr);  // contacts settled, working memory sized
+    Clock::duration oursTime{}, theirsTime{};
+    for (auto _ : state)
+        both(&oursTime, &theirsTime);
+    const auto n = static_cast<double>(state.iterations());
+    const double oursMs = std::chrono::duration<double, std::milli>(oursTime).count() / n;
+    const double theirsMs = std::chrono::duration<double, std::milli>(theirsTime).count() / n;
+    state.counters["engine_ms"] = oursMs;
+    state.counters["box2d_ms"] = theirsMs;
+    state.counters["ratio"] = theirsMs > 0 ? oursMs / theirsMs : 0;
+    state.counters["contacts"] = static_cast<double>(ours.Contacts());
+    state.counters["box2d_contacts"] = static_cast<double>(theirs.Contacts());
+}
+BENCHMARK(BM_PeerTriggerStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

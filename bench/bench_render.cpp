@@ -1,10 +1,17 @@
 // Sprite drawing cost: N sprites through the renderer's whole path (projection, sorting by
 // layer / order / height, batching, upload, draw) against a raw loop that fills the same
-// vertex layout in submission order and draws it in one call. Frames end with glFinish, so
+// vertex layout in submission order and draws it in one call, and against SDL's own renderer on
+// the same sorted quads. Frames end with glFinish, so
 // the times include the (software) GPU's work. Runs on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -108,6 +115,186 @@ void BM_SpritesRendererOverRaw(benchmark::State& state) {
     state.counters["draw_calls"] = f.renderer.Stats().drawCalls;
 }
 
+// The same sorted quads drawn by SDL's own 2D renderer (SDL_RenderGeometry, one call for the
+// lot, one texture holding the atlas page), against the engine's renderer, in turns within one
+// run: each side gets the sprites already in draw order (sorting layer, order in layer, height),
+// projects them itself and ends its frame with glFinish. Both draw into a small viewport, the
+// same size on both sides, so that the software rasteriser's fill does not bury the build.
+constexpr glm::ivec2 kPeerViewport{108, 192};
+
+struct SdlPeer {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::string name;
+    // The engine's window and GL context, current again whenever the engine draws.
+    SDL_Window* engineWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext engineContext = SDL_GL_GetCurrentContext();
+
+    // A window and renderer of SDL's own on the offscreen driver, and the atlas page as one
+    // texture; leaves the engine's context current again.
+    SdlPeer(const eng::TextureAtlas& atlas, const std::vector<eng::Image>& images) {
+        window = SDL_CreateWindow("peer", 0, 0, kPeerViewport.x, kPeerViewport.y,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer) {
+            SDL_RendererInfo info;
+            if (SDL_GetRendererInfo(renderer, &info) == 0) name = info.name;
+            const int size = eng::TextureAtlas::kPageSize;
+            std::vector<uint8_t> page(static_cast<size_t>(size) * size * 4, 0);
+            for (const eng::Image& image : images) {
+                const eng::AtlasRegion& region = *atlas.Find(image);
+                for (int y = 0; y < image.height; ++y)
+                    std::copy_n(&image.rgba[static_cast<size_t>(y * image.width * 4)],
+                                image.width * 4,
+                                &page[(static_cast<size_t>(region.origin.y + y) * size +
+                                       static_cast<size_t>(region.origin.x)) *
+                                      4]);
+            }
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                        size, size);
+            if (texture) {
+                SDL_UpdateTexture(texture, nullptr, page.data(), size * 4);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+        UseEngine();
+    }
+    ~SdlPeer() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        UseEngine();
+    }
+    void UseEngine() const {
+        if (engineWindow) SDL_GL_MakeCurrent(engineWindow, engineContext);
+    }
+    bool Ready() const { return texture != nullptr; }
+
+    // The frame's CPU half: the quads projected into SDL's vertices and handed to
+    // SDL_RenderGeometry, which queues them (SDL batches its calls until the flush).
+    void Build(const eng::TextureAtlas& atlas, const std::vector<eng::SpriteDraw>& draws) {
+        vertices.resize(draws.size() * 4);
+        if (indices.size() != draws.size() * 6) {
+            indices.clear();
+            for (int q = 0; q < static_cast<int>(draws.size()); ++q)
+                for (int k : {0, 1, 2, 0, 2, 3})
+                    indices.push_back(q * 4 + k);
+        }
+        // Clip space as the engine's size-5 camera sees it, then SDL's pixels (y down).
+        const float sx = 1.0f / (5.0f * static_cast<float>(kPeerViewport.x) / kPeerViewport.y);
+        const float w = static_cast<float>(kPeerViewport.x),
+                    h = static_cast<float>(kPeerViewport.y);
+        const auto& page = atlas.GetPage(0);
+        const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
+        SDL_Vertex* v = vertices.data();
+        for (const eng::SpriteDraw& d : draws) {
+            const eng::Sprite& s = *d.sprite;
+            const eng::AtlasRegion& region = *atlas.Find(*s.image);
+            const float u0 = static_cast<float>(region.origin.x) / pw;
+            const float u1 = static_cast<float>(region.origin.x + s.w) / pw;
+            const float v0 = static_cast<float>(region.origin.y) / ph;
+            const float v1 = static_cast<float>(region.origin.y + s.h) / ph;
+            const float hw = 0.5f * static_cast<float>(s.w) / s.pixelsPerUnit;
+            const float hh = 0.5f * static_cast<float>(s.h) / s.pixelsPerUnit;
+            const glm::mat4& m = d.transform;
+            auto corner = [&](float lx, float ly, float u, float tv) {
+                const float cx = (m[0][0] * lx + m[1][0] * ly + m[3][0]) * sx;
+                const float cy = (m[0][2] * lx + m[1][2] * ly + m[3][2]) * 0.2f;
+                *v++ = {{(cx * 0.5f + 0.5f) * w, (0.5f - cy * 0.5f) * h},
+                        {255, 255, 255, 255},
+                        {u, tv}};
+            };
+            corner(-hw, -hh, u0, v1);
+            corner(hw, -hh, u1, v1);
+            corner(hw, hh, u1, v0);
+            corner(-hw, hh, u0, v0);
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+    }
+    // The GPU half: the queue sent to GL, and the wait for it.
+    void Submit() {
+        SDL_RenderFlush(renderer);
+        glFinish();
+    }
+};
+
+// The draw order the engine's renderer sorts into, for the side that does not sort.
+std::vector<eng::SpriteDraw> Sorted(std::vector<eng::SpriteDraw> draws) {
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const eng::SpriteDraw& a, const eng::SpriteDraw& b) {
+                         if (a.sortingLayer != b.sortingLayer)
+                             return a.sortingLayer < b.sortingLayer;
+                         if (a.orderInLayer != b.orderInLayer)
+                             return a.orderInLayer < b.orderInLayer;
+                         return a.transform[3][1] < b.transform[3][1];
+                     });
+    return draws;
+}
+
+// Ratios are engine / SDL, so below 1 the engine is the faster.
+void BM_PeerSpriteFrame(benchmark::State& state) {
+    if (!NeedWindow(state)) return;
+    Fixture f(static_cast<int>(state.range(0)));
+    f.scene.draws = Sorted(std::move(f.scene.draws));
+    SdlPeer sdl(f.renderer.Atlas(), f.scene.art.images);
+    if (!sdl.Ready()) {
+        state.SkipWithError(("no SDL renderer: " + std::string(SDL_GetError())).c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    // Each side's build (its CPU half, before any GL call) and its whole frame.
+    Clock::duration ourBuild{}, ourFrame{}, sdlBuild{}, sdlFrame{};
+    auto ours = [&] {
+        sdl.UseEngine();
+        const auto t0 = Clock::now();
+        f.renderer.BeginFrame(kPeerViewport, eng::CameraView{});
+        for (const eng::SpriteDraw& d : f.scene.draws)
+            f.renderer.DrawSprite(d);
+        f.renderer.Build();
+        const auto t1 = Clock::now();
+        f.renderer.Submit();
+        glFinish();
+        ourBuild += t1 - t0;
+        ourFrame += Clock::now() - t0;
+    };
+    auto theirs = [&] {
+        const auto t0 = Clock::now();
+        sdl.Build(f.renderer.Atlas(), f.scene.draws);
+        const auto t1 = Clock::now();
+        sdl.Submit();
+        sdlBuild += t1 - t0;
+        sdlFrame += Clock::now() - t0;
+    };
+    for (int i = 0; i < 5; ++i) {
+        ours();
+        theirs();
+    }
+    ourBuild = ourFrame = sdlBuild = sdlFrame = {};
+    for (auto _ : state) {
+        ours();
+        theirs();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    auto ms = [n](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / n;
+    };
+    state.counters["engine_build_ms"] = ms(ourBuild);
+    state.counters["sdl_build_ms"] = ms(sdlBuild);
+    state.counters["build_ratio"] = ms(sdlBuild) > 0 ? ms(ourBuild) / ms(sdlBuild) : 0;
+    state.counters["engine_frame_ms"] = ms(ourFrame);
+    state.counters["sdl_frame_ms"] = ms(sdlFrame);
+    state.counters["frame_ratio"] = ms(sdlFrame) > 0 ? ms(ourFrame) / ms(sdlFrame) : 0;
+    state.SetLabel("SDL renderer: " + sdl.name);
+    sdl.UseEngine();
+}
+
+BENCHMARK(BM_PeerSpriteFrame)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesRenderer)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesRaw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesRendererOverRaw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

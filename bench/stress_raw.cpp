@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bench/stress_scene.h"
+
 namespace bench {
 namespace {
 
@@ -12,6 +14,11 @@ constexpr float kCell = 1.25f;
 constexpr float kGunRange = 7.5f;
 constexpr float kBulletSpeed = 30.0f;
 constexpr float kClearance = 4.0f;
+// Bomb zombies: they arm within 10 units of the leader, burst a second later and the blast
+// reaches about 6.32 units.
+constexpr float kSqrArmRange = 100.0f;
+constexpr float kFuse = 1.0f;
+constexpr float kSqrBlast = 40.0f;
 constexpr float kFixedStep = 0.02f;
 // The game's trigger sizes.
 constexpr float kEnemyRadius = 0.42f;
@@ -35,16 +42,30 @@ void Compose(const float* p, const float* l, float* out) {
 
 }  // namespace
 
-RawStress::RawStress(int enemies, int survivors, int bullets, float fieldRadius, int coins)
-    : radius_(fieldRadius + 2), cells_(static_cast<int>(std::ceil(2 * (fieldRadius + 2) / kCell))) {
-    for (int i = 0; i < enemies; ++i) {
-        const float a = Uniform() * 6.2831853f;
-        const float r = kClearance + 4 + Uniform() * (fieldRadius - kClearance - 4);
-        ex_.push_back(r * std::cos(a));
-        ez_.push_back(r * std::sin(a));
-        speed_.push_back(1 + 2 * Uniform());
+RawStress::RawStress(const RawLoad& load)
+    : radius_(load.fieldRadius + 2),
+      fieldRadius_(load.fieldRadius),
+      walkers_(static_cast<size_t>(std::max(load.enemies - load.bombs, 0))),
+      cells_(static_cast<int>(std::ceil(2 * (load.fieldRadius + 2) / kCell))) {
+    const auto enemies = static_cast<size_t>(std::max(load.enemies, 0));
+    ex_.resize(enemies);
+    ez_.resize(enemies);
+    speed_.resize(enemies);
+    health_.resize(enemies);
+    fuse_.assign(enemies, -1.0f);
+    facing_.assign(enemies, 1.0f);
+    for (size_t i = 0; i < enemies; ++i) {
+        speed_[i] = 1 + 2 * Uniform();
         animTime_.push_back(Uniform() * kWalkLength);
     }
+    for (int i = 0; i < load.survivors; ++i) {
+        sx_.push_back((static_cast<float>(i % 4) - 1.5f) * 0.7f);
+        sz_.push_back((static_cast<float>(i / 4) - 1.5f) * 0.7f);
+    }
+    for (size_t i = 0; i < walkers_; ++i)
+        PlaceWalker(i);
+    for (size_t i = walkers_; i < enemies; ++i)
+        PlaceBomb(i);
     // Roots stand upright at their place; a visual lies flat under its root (Euler 90, 0, 0):
     // local y runs up the screen (world z), local z down into the ground.
     parent_.assign(ex_.size() * 12, 0.0f);
@@ -60,17 +81,13 @@ RawStress::RawStress(int enemies, int survivors, int bullets, float fieldRadius,
     visual_.assign(ex_.size() * 12, 0.0f);
     hitX_.resize(ex_.size());
     hitZ_.resize(ex_.size());
-    for (int i = 0; i < survivors; ++i) {
-        sx_.push_back((static_cast<float>(i % 4) - 1.5f) * 0.7f);
-        sz_.push_back((static_cast<float>(i / 4) - 1.5f) * 0.7f);
-    }
-    for (int i = 0; i < coins; ++i) {
+    for (int i = 0; i < load.coins; ++i) {
         const float a = Uniform() * 6.2831853f;
         const float r = 2 + Uniform() * 8;
         cx_.push_back(r * std::cos(a));
         cz_.push_back(r * std::sin(a));
     }
-    bx_.resize(static_cast<size_t>(bullets));
+    bx_.resize(static_cast<size_t>(std::max(load.bullets, 0)));
     bz_.resize(bx_.size());
     bvx_.resize(bx_.size());
     bvz_.resize(bx_.size());
@@ -78,6 +95,42 @@ RawStress::RawStress(int enemies, int survivors, int bullets, float fieldRadius,
         Refire(i);
     cellStart_.resize(static_cast<size_t>(cells_ * cells_ + 1));
     PlaceVisuals();
+}
+
+// A walker of the next kind in turn, at a point of the disc around the leader beyond the guns'
+// reach.
+void RawStress::PlaceWalker(size_t i) {
+    static constexpr int kHealth[] = {3, 6, 1};  // zombie, dog zombie, duck
+    health_[i] = kHealth[nextWalker_];
+    nextWalker_ = (nextWalker_ + 1) % 3;
+    const float a = Uniform() * 6.2831853f;
+    const float r =
+        std::sqrt(kWalkerInner * kWalkerInner +
+                  Uniform() * (fieldRadius_ * fieldRadius_ - kWalkerInner * kWalkerInner));
+    ex_[i] = (sx_.empty() ? 0 : sx_[0]) + r * std::cos(a);
+    ez_[i] = (sz_.empty() ? 0 : sz_[0]) + r * std::sin(a);
+}
+
+// A bomb zombie, unarmed, within its arming range of the leader and out of the blast's reach of
+// the squad.
+void RawStress::PlaceBomb(size_t i) {
+    const float blast = std::sqrt(kSqrBlast) + kBlastMargin;
+    for (int tries = 0; tries < 16; ++tries) {
+        const float a = Uniform() * 6.2831853f;
+        const float r =
+            std::sqrt(blast * blast + Uniform() * (kBombOuter * kBombOuter - blast * blast));
+        const float x = (sx_.empty() ? 0 : sx_[0]) + r * std::cos(a);
+        const float z = (sz_.empty() ? 0 : sz_[0]) + r * std::sin(a);
+        bool clear = true;
+        for (size_t s = 0; s < sx_.size(); ++s) {
+            const float dx = sx_[s] - x, dz = sz_[s] - z;
+            clear = clear && dx * dx + dz * dz > blast * blast;
+        }
+        ex_[i] = x;
+        ez_[i] = z;
+        if (clear) break;
+    }
+    fuse_[i] = -1;
 }
 
 float RawStress::Uniform() {
@@ -102,6 +155,7 @@ void RawStress::Frame(float dt) {
         PhysicsStep();
     }
     WalkEnemies(dt);
+    StandBombs(dt);
     Aim();
     FlyBullets(dt);
     Animate(dt);
@@ -110,9 +164,10 @@ void RawStress::Frame(float dt) {
 
 void RawStress::WalkEnemies(float dt) {
     const float lx = sx_.empty() ? 0 : sx_[0], lz = sz_.empty() ? 0 : sz_[0];
-    for (size_t i = 0; i < ex_.size(); ++i) {
+    for (size_t i = 0; i < walkers_; ++i) {
         const float dx = lx - ex_[i], dz = lz - ez_[i];
         const float d2 = dx * dx + dz * dz;
+        if (dx != 0) facing_[i] = dx > 0 ? 1.0f : -1.0f;
         if (d2 < kClearance * kClearance) {
             // Back to the edge, as the stress scene's upkeep does.
             ex_[i] = -ex_[i] * (radius_ - 3) / std::max(std::sqrt(d2), 1e-3f);
@@ -122,6 +177,26 @@ void RawStress::WalkEnemies(float dt) {
             ex_[i] += dx * step;
             ez_[i] += dz * step;
         }
+        parent_[i * 12] = facing_[i];
+        parent_[i * 12 + 9] = ex_[i];
+        parent_[i * 12 + 11] = ez_[i];
+    }
+}
+
+// Each bomb zombie faces the leader and arms within range; a second later it bursts and the
+// upkeep places another.
+void RawStress::StandBombs(float dt) {
+    const float lx = sx_.empty() ? 0 : sx_[0], lz = sz_.empty() ? 0 : sz_[0];
+    for (size_t i = walkers_; i < ex_.size(); ++i) {
+        const float dx = lx - ex_[i], dz = lz - ez_[i];
+        facing_[i] = dx >= 0 ? 1.0f : -1.0f;
+        if (fuse_[i] < 0 && dx * dx + dz * dz <= kSqrArmRange) {
+            fuse_[i] = 0;
+        } else if (fuse_[i] >= 0 && (fuse_[i] += dt) >= kFuse) {
+            ++hits_;
+            PlaceBomb(i);
+        }
+        parent_[i * 12] = facing_[i];
         parent_[i * 12 + 9] = ex_[i];
         parent_[i * 12 + 11] = ez_[i];
     }
@@ -159,7 +234,7 @@ void RawStress::Aim() {
     for (size_t s = 0; s < sx_.size(); ++s) {
         float best = kGunRange;
         int target = -1;
-        for (size_t i = 0; i < ex_.size(); ++i) {
+        for (size_t i = 0; i < walkers_; ++i) {
             const float dx = ex_[i] - lx, dz = ez_[i] - lz;
             const float d = std::sqrt(dx * dx + dz * dz);
             if (d < best) {
@@ -246,6 +321,7 @@ void RawStress::Contacts() {
     // Bullets meet every trigger but each other; the first enemy hit takes the bullet.
     for (size_t i = 0; i < bx_.size(); ++i) {
         bool hit = false;
+        size_t target = 0;
         Neighbours(bx_[i], bz_[i], [&](size_t j) {
             const Trigger& t = triggers_[j];
             if (!touch(t, bx_[i], bz_[i], kBulletRadius)) return true;
@@ -254,12 +330,15 @@ void RawStress::Contacts() {
                 return true;
             }
             hit = true;
+            target = j;  // enemies come first in the triggers
             return false;
         });
         if (hit) {
             ++hits_;
             Refire(i);
         }
+        // A walker's last hit: it comes in again at the edge. Bomb zombies take no hits.
+        if (hit && target < walkers_ && --health_[target] <= 0) PlaceWalker(target);
     }
     // The rest, each pair once: enemies never meet enemies, so the pairs with an enemy are
     // found from the other side, and the others from the lower index.

@@ -13,6 +13,7 @@
 #include "game/core/pool.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/enemies/enemy_variants.h"
 #include "game/squad/player.h"
 #include "game/squad/player_sub_spawner.h"
 #include "game/ui/progress_bar.h"
@@ -27,13 +28,17 @@ namespace bench {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-// Enemies closer than this to the leader go back to the edge before they can strike the squad;
+// Walkers closer than this to the leader go back to the edge before they can strike the squad;
 // the guns reach 7.5 units, so the band in between is where they are shot.
 constexpr float kSquadClearance = 4.0f;
-constexpr float kBombClearance = 11.0f;
 constexpr float kSquadSpacing = 0.7f;
-// A run's kill target that no benchmark reaches, so the run is never won.
-constexpr int kEndlessTarget = 1 << 30;
+// Tries at a bomb zombie's place before the upkeep leaves it to the next frame.
+constexpr int kBombTries = 16;
+// A run's kill target that no benchmark reaches, so the run is never won. Eight digits, so the
+// progress bar's "kills/target" stays within a string's in-place buffer up to a million kills:
+// the steady load kills about 165 a second, and a ten-digit target made every kill's text a
+// heap allocation once the count reached five digits, a cost no real level's target has.
+constexpr int kEndlessTarget = 99'999'999;
 
 int CountActive(const eng::Prefab& prefab) {
     int n = 0;
@@ -45,6 +50,16 @@ int CountActive(const eng::Prefab& prefab) {
 eng::Vec3 LeaderPosition() {
     const SCR_Player* leader = SCR_Player::Instance();
     return leader ? leader->GetTransform().Position() : eng::Vec3(0);
+}
+
+const SCR_Enemy* LiveEnemy(const eng::GameObject* o) {
+    if (!o || !o->ActiveSelf()) return nullptr;
+    const SCR_Enemy* enemy = o->GetComponent<SCR_Enemy>();
+    return enemy && enemy->state != EnemyState::DIE ? enemy : nullptr;
+}
+
+bool IsBomb(const eng::GameObject& o) {
+    return o.GetComponent<SCR_ZombieIdle>() != nullptr;
 }
 
 }  // namespace
@@ -75,11 +90,18 @@ std::string TempDataDir() {
 }
 
 float FieldRadiusFor(int enemies) {
-    return std::max(30.0f * std::sqrt(static_cast<float>(enemies) / 1000.0f), kBombClearance + 4);
+    return std::max(30.0f * std::sqrt(static_cast<float>(enemies) / 1000.0f), kWalkerInner + 4);
+}
+
+int BombsFor(int enemies) {
+    return std::max(enemies / 40, 1);
 }
 
 StressScene::StressScene(StressLoad load)
     : load_(load), fieldRadius_(FieldRadiusFor(load.enemies)) {
+    if (load_.bombs < 0) load_.bombs = BombsFor(load_.enemies);
+    load_.bombs = std::min(load_.bombs, load_.enemies);
+    places_.reserve(static_cast<size_t>(load_.enemies) * 2);
     Start();
 }
 
@@ -166,9 +188,11 @@ void StressScene::Maintain() {
     if (SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance())
         spawner->spawnEnemyCooldown = 1e9f;
     KeepEnemiesOff();
-    TopUpEnemies();
+    TopUpWalkers();
+    PlaceBombs();
     TopUpBullets();
     CapCoins();
+    NoteEnemyPlaces();
 }
 
 eng::Vec3 StressScene::RingPoint(float inner, float outer) {
@@ -190,6 +214,26 @@ int StressScene::LiveEnemies() const {
     return n;
 }
 
+int StressScene::LiveBombs() const {
+    int n = 0;
+    for (const auto& ref : SCR_EnemySpawner::Enemies)
+        if (const eng::GameObject* o = ref.Get(); LiveEnemy(o) && IsBomb(*o)) ++n;
+    return n;
+}
+
+int StressScene::MovingEnemies() const {
+    int n = 0;
+    for (const auto& [ref, at] : places_)
+        if (const eng::GameObject* o = ref.Get();
+            LiveEnemy(o) && o->GetTransform().Position() != at)
+            ++n;
+    return n;
+}
+
+int64_t StressScene::Kills() const {
+    return SCR_EnemySpawner::totalKills;
+}
+
 int StressScene::LiveBullets() const {
     return CountActive(game::BulletTemplate());
 }
@@ -199,30 +243,82 @@ int StressScene::Squad() const {
     return squad ? static_cast<int>(squad->players.size()) : 0;
 }
 
-void StressScene::TopUpEnemies() {
+// The walking kinds in turn, as the dead go: each comes in beyond the guns' reach.
+void StressScene::TopUpWalkers() {
     SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance();
     if (!spawner) return;
-    for (int n = LiveEnemies(); n < load_.enemies; ++n) {
-        const auto kind = static_cast<EnemyType>(nextKind_);
-        nextKind_ = (nextKind_ + 1) % 4;
-        // Bomb zombies stand, and arm when the leader comes within 10 units.
-        const float inner = kind == EnemyType::ZOMBIE_BOMB ? kBombClearance : kSquadClearance + 4;
-        spawner->SpawnEnemy(kind, RingPoint(inner, fieldRadius_));
+    static constexpr EnemyType kWalkers[] = {EnemyType::ZOMBIE, EnemyType::ZOMBIE_DOG,
+                                             EnemyType::DUCK};
+    const int walkers = load_.enemies - load_.bombs;
+    for (int n = LiveEnemies() - LiveBombs(); n < walkers; ++n) {
+        spawner->SpawnEnemy(kWalkers[nextWalker_], RingPoint(kWalkerInner, fieldRadius_));
+        nextWalker_ = (nextWalker_ + 1) % 3;
     }
+}
+
+// A bomb zombie arms on its first step, as the leader stands within its range, and bursts a
+// second later; placing load.bombs a second keeps load.bombs of them standing, spread evenly
+// over the frames rather than in waves that would burst together.
+void StressScene::PlaceBombs() {
+    SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance();
+    if (!spawner || load_.bombs <= 0) return;
+    bombsDue_ = std::min(bombsDue_ + static_cast<float>(load_.bombs) * kDt /
+                                         SCR_ZombieIdle::READY_TO_EXPLODE_DURATION,
+                         static_cast<float>(load_.bombs));
+    eng::Vec3 at;
+    for (int n = LiveBombs(); bombsDue_ >= 1 && n < load_.bombs && BombPoint(at); ++n) {
+        const size_t before = SCR_EnemySpawner::Enemies.size();
+        spawner->SpawnEnemy(EnemyType::ZOMBIE_BOMB, at);
+        // The spawner scatters a group around its point; a bomb zombie stands exactly where the
+        // upkeep chose, within its arming range and out of the blast's reach.
+        if (SCR_EnemySpawner::Enemies.size() > before)
+            if (eng::GameObject* o = SCR_EnemySpawner::Enemies.back().Get())
+                o->GetTransform().SetPosition(at);
+        ++bombsPlaced_;
+        bombsDue_ -= 1;
+    }
+}
+
+// A place within the arming range of the leader and out of the blast's reach of every survivor;
+// false when none was found in a few tries.
+bool StressScene::BombPoint(eng::Vec3& out) {
+    const SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance();
+    if (!squad) return false;
+    const float blast = std::sqrt(SCR_ZombieIdle::SQR_EXPLODE_RADIUS) + kBlastMargin;
+    for (int i = 0; i < kBombTries; ++i) {
+        const eng::Vec3 p = RingPoint(blast, kBombOuter);
+        bool clear = true;
+        for (const SCR_Player* player : squad->players) {
+            if (!player) continue;
+            const eng::Vec3 s = player->GetTransform().Position();
+            const float dx = s.x - p.x, dz = s.z - p.z;
+            clear = clear && dx * dx + dz * dz > blast * blast;
+        }
+        if (clear) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
 }
 
 void StressScene::KeepEnemiesOff() {
     const eng::Vec3 c = LeaderPosition();
     for (const auto& ref : SCR_EnemySpawner::Enemies) {
         eng::GameObject* o = ref.Get();
-        if (!o || !o->ActiveSelf()) continue;
-        const SCR_Enemy* enemy = o->GetComponent<SCR_Enemy>();
-        if (!enemy || enemy->state == EnemyState::DIE) continue;
+        if (!LiveEnemy(o) || IsBomb(*o)) continue;
         const eng::Vec3 p = o->GetTransform().Position();
         const float dx = p.x - c.x, dz = p.z - c.z;
         if (dx * dx + dz * dz < kSquadClearance * kSquadClearance)
             o->GetTransform().SetPosition(RingPoint(fieldRadius_ - 2, fieldRadius_));
     }
+}
+
+void StressScene::NoteEnemyPlaces() {
+    places_.clear();
+    for (const auto& ref : SCR_EnemySpawner::Enemies)
+        if (eng::GameObject* o = ref.Get(); LiveEnemy(o))
+            places_.emplace_back(o, o->GetTransform().Position());
 }
 
 void StressScene::TopUpBullets() {

@@ -1,21 +1,29 @@
 #pragma once
 // The real Main scene under load, for the full-game benchmarks: the game started as the program
 // starts it, a run begun through the play screen, then the field filled through the game's own
-// templates and pool: a squad of 16 firing, `enemies` live enemies of all four kinds spread
-// around the leader and walking at it, 500 bullets in flight, coins on the ground, and the
-// effects that hits and deaths leave.
+// templates and pool: a squad of 16 firing, `enemies` live enemies of all four kinds around the
+// leader, 500 bullets in flight, coins on the ground, and the effects that hits and deaths
+// leave. The walking kinds (zombie, dog zombie, duck, in turn) are spread over a disc and walk
+// at the leader into the guns; `bombs` bomb zombies stand armed within their 10-unit arming
+// range, each bursting a second after it is placed, and are placed again at a steady rate.
 //
 // Frame() is one frame of the game as the headless program runs it (logic, physics, and the
-// render system's CPU build). Maintain() runs between timed frames and keeps the load steady:
-// it tops the enemies and bullets back up, moves enemies that came within reach of the squad
-// back out to the edge of the field (so the squad survives and the run never ends), and caps
-// the coins on the ground. The raw loop in stress_raw.h does the same arithmetic on plain
-// arrays, for comparison.
+// render system's CPU build). Maintain() runs between timed frames and keeps the load steady
+// through placement alone, never by changing what an enemy does: it replaces the dead (shot
+// walkers, burst bombs) as they go, moves walkers that came within reach of the squad back out
+// to the edge of the field, places every bomb zombie out of the blast's reach of every survivor
+// (so the squad survives and the run never ends), tops the bullets up and caps the coins on the
+// ground. The raw loop in stress_raw.h does the same arithmetic on plain arrays, for comparison.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -28,6 +36,8 @@ class DrawClock;
 
 struct StressLoad {
     int enemies = 1000;
+    // Of the enemies, how many are bomb zombies standing armed; below 0, BombsFor(enemies).
+    int bombs = -1;
     int survivors = 16;
     int bullets = 500;
     int coins = 100;
@@ -56,7 +66,18 @@ class StressScene {
     void Maintain();
 
     eng::World& World() { return *world_; }
+    const StressLoad& Load() const { return load_; }
     int LiveEnemies() const;
+    // Live bomb zombies (standing armed: they never move).
+    int LiveBombs() const;
+    // Live enemies that moved in the last Frame(): of those live at the last Maintain(), the
+    // ones still alive whose place changed. Read after Frame(); the upkeep's own moves do not
+    // count.
+    int MovingEnemies() const;
+    // Kills reported since the program started.
+    int64_t Kills() const;
+    // Bomb zombies the upkeep has placed so far: one more for each that armed and burst.
+    int64_t BombsPlaced() const { return bombsPlaced_; }
     int LiveBullets() const;
     int Squad() const;
     // The radius of the disc the enemies are spread over (it grows with their number, so the
@@ -66,10 +87,13 @@ class StressScene {
   private:
     void Start();
     void FillSquad();
-    void TopUpEnemies();
+    void TopUpWalkers();
+    void PlaceBombs();
+    bool BombPoint(eng::Vec3& out);
     void TopUpBullets();
     void KeepEnemiesOff();
     void CapCoins();
+    void NoteEnemyPlaces();
     eng::Vec3 RingPoint(float inner, float outer);
 
     StressLoad load_;
@@ -80,15 +104,29 @@ class StressScene {
     std::string error_;
     float fieldRadius_ = 30;
     unsigned rng_ = 12345;
-    int nextKind_ = 0;
+    int nextWalker_ = 0;
+    float bombsDue_ = 0;  // bomb placements owed to the steady rate
+    int64_t bombsPlaced_ = 0;
+    // The live enemies and their places as the last upkeep left them.
+    std::vector<std::pair<eng::Ref<eng::GameObject>, eng::Vec3>> places_;
     int framesRun_ = 0;
     bool ok_ = false;
 };
 
 // The radius of the disc `enemies` enemies are spread over: it grows with the square root of
-// their number, so the density stays that of 1,000, and never closes in on the bomb zombies'
-// arming range. The raw loop spreads its enemies over the same disc.
+// their number, so the density stays that of 1,000, and leaves walkers a few units of walk
+// before the guns. The raw loop spreads its enemies over the same disc.
 float FieldRadiusFor(int enemies);
+
+// The bomb zombies of a load of `enemies`: one in forty, at least one.
+int BombsFor(int enemies);
+
+// Where the stress load places its enemies, in units from the leader. Walkers come in beyond the
+// guns' reach; bomb zombies stand within their arming range, and no nearer to any survivor than
+// the blast reaches and a margin.
+inline constexpr float kWalkerInner = 8.0f;
+inline constexpr float kBombOuter = 9.8f;
+inline constexpr float kBlastMargin = 0.5f;
 
 // A fresh, empty folder for the game's preference store, so a benchmark never reads or writes
 // the player's own progress.

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/scene_render/render_system.h"
+#include "engine/statics/statics.h"
 #include "engine/store/store.h"
 #include "game/core/camera.h"
 #include "game/core/gameplay.h"
@@ -86,6 +87,11 @@ void BuildSound(eng::World& world) {
 }
 
 bool showFps = false;
+
+const eng::StaticsOwner kStatics{
+    eng::StaticVar(eng::StaticKind::Setup, "game::showFps", showFps, "false",
+                   "--fps: whether each scene gets the frame-rate display"),
+};
 
 // The squad manager makes its first survivor, the leader, at the menu spot. The enemy spawner
 // holds the enemies' templates and lends the blood of a knock-back to every death slide.

@@ -1,6 +1,7 @@
 #include "scene/save_warning_scene.h"
 
 #include "engine/core/world.h"
+#include "engine/statics/statics.h"
 #include "engine/store/store.h"
 #include "engine/ui/canvas.h"
 #include "game/ui/save_warning.h"
@@ -29,6 +30,13 @@ constexpr float kLineHeight = 1.2f;
 constexpr float kPadding = 0.35f;
 
 eng::Ref<SCR_SaveWarning> warning;
+
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(
+        eng::StaticKind::Play, "game::warning", "none",
+        "the save warning's banner, kept across reloads; reads none once it is gone",
+        [] { warning = nullptr; }, [] { return !warning.Get(); }),
+};
 
 }  // namespace
 

@@ -80,6 +80,8 @@ inline constexpr eng::Color kGreyedColor{0.6f, 0.6f, 0.6f, 1.0f};
 inline constexpr float kTextSmall = 56;
 // Result panels: room for the run's figures between the header and the offer.
 inline constexpr eng::Vec2 kResultPanelSize{640, 1040};
+// The victory panel is taller: its badge, figures, bonus and offer all sit inside the frame.
+inline constexpr eng::Vec2 kVictoryPanelSize{640, 1140};
 inline constexpr eng::Vec2 kFigureCellSize{290, 150};
 
 }  // namespace game::values

@@ -125,14 +125,15 @@ SCR_RunSummary* RunFigures(GameObject* panel, float top, SCR_UIDirector* directo
         const char* caption;
         Vec2 at;
         eng::Ref<eng::ui::Text> SCR_RunSummary::*field;
-    } cells[] = {{"Kills", "kills", {-150, 75}, &SCR_RunSummary::killsText},
-                 {"Coins", "coins picked up", {150, 75}, &SCR_RunSummary::coinsText},
-                 {"Time", "time", {-150, -75}, &SCR_RunSummary::timeText},
-                 {"Squad", "largest squad", {150, -75}, &SCR_RunSummary::squadText}};
+    } cells[] = {{"Kills", "kills", {-140, 75}, &SCR_RunSummary::killsText},
+                 {"Coins", "coins picked up", {140, 75}, &SCR_RunSummary::coinsText},
+                 {"Time", "time", {-140, -75}, &SCR_RunSummary::timeText},
+                 {"Squad", "largest squad", {140, -75}, &SCR_RunSummary::squadText}};
     for (const auto& cell : cells) {
         GameObject* box = Rect(block, cell.name, kCentre, cell.at, values::kFigureCellSize);
         summary->*cell.field = Ink(box, "Value", {0, 25}, {280, 95}, "0", 84);
-        Ink(box, "Caption", {0, -48}, {280, 55}, cell.caption, 44);
+        // The captions keep clear of the panel's frame: the longest shrinks rather than touch it.
+        Ink(box, "Caption", {0, -48}, {250, 55}, cell.caption, 44);
     }
     if (SCR_UIPlay* play = director->play.Get())
         summary->squadWatch = play->GetComponent<SCR_SquadWatch>();
@@ -322,36 +323,39 @@ SCR_GameVictory* BuildVictory(GameObject* canvas, SCR_UIDirector* director) {
     auto* popup = popupObject->AddComponent<SCR_PopupClaim>();
     popup->delayNoThanks = values::kPopupNoThanksDelay;
     popup->mainVictoryUI = main;
-    GameObject* panel = Panel(popupObject, "Victory", values::kResultPanelSize);
+    GameObject* panel = Panel(popupObject, "Victory", values::kVictoryPanelSize);
     // The round badge reads "100": the share of the level's kills made. The figures keep
     // inside the circle's face.
-    GameObject* badge = Rect(panel, "Badge", kCentre, {0, 300}, {230, 230});
+    GameObject* badge = Rect(panel, "Badge", kCentre, {0, 340}, {230, 230});
     AddImage(badge, "Sprites/UI/Buttons/Button_Round")->raycastTarget = false;
     GameObject* face = Rect(badge, "Face", kCentre, {0, 8}, {160, 110});
     popup->coinRewardTxt = Label(face, "RewardText", "", 84);
     popup->coinRewardTxt->shrinkToFit = true;
-    Ink(panel, "BadgeCaption", {0, 140}, {560, 80}, "% cleared", values::kTextMedium);
-    RunFigures(panel, -55, director);
+    Ink(panel, "BadgeCaption", {0, 180}, {560, 80}, "% cleared", values::kTextMedium);
+    RunFigures(panel, -15, director);
     // The bonus reads "+ 21 coins": the sign and the word are labels of their own beside the
-    // bare number, with the coin between.
-    GameObject* bonus = Rect(panel, "Bonus", kCentre, {0, -275}, {600, 110});
+    // bare number, with the coin between; the row keeps inside the panel's frame, and a long
+    // number or word shrinks rather than reach it.
+    GameObject* bonus = Rect(panel, "Bonus", kCentre, {0, -235}, {560, 110});
     eng::ui::Text* plus =
-        AddText(Rect(bonus, "Plus", kCentre, {-275, 0}, {60, 110}), "+", values::kTextLarge);
+        AddText(Rect(bonus, "Plus", kCentre, {-255, 0}, {50, 110}), "+", values::kTextLarge);
     plus->color = values::kCoinColor;
     Rimmed(plus)->raycastTarget = false;
-    eng::ui::Text* claim = AddText(Rect(bonus, "CoinClaim", kCentre, {-135, 0}, {220, 110}), "",
+    eng::ui::Text* claim = AddText(Rect(bonus, "CoinClaim", kCentre, {-130, 0}, {200, 110}), "",
                                    values::kTextLarge, eng::HAlign::Right, eng::VAlign::Middle);
     claim->color = values::kCoinColor;
+    claim->shrinkToFit = true;
     Rimmed(claim)->raycastTarget = false;
     popup->coinClaim = claim;
-    AddImage(Rect(bonus, "Coin", kCentre, {20, 0}, {90, 90}), "Sprites/UI/Icons/Icon_Coin")
+    AddImage(Rect(bonus, "Coin", kCentre, {15, 0}, {90, 90}), "Sprites/UI/Icons/Icon_Coin")
         ->raycastTarget = false;
-    eng::ui::Text* word = AddText(Rect(bonus, "CoinsWord", kCentre, {160, 0}, {190, 110}), "coins",
+    eng::ui::Text* word = AddText(Rect(bonus, "CoinsWord", kCentre, {170, 0}, {200, 110}), "coins",
                                   values::kTextMedium, eng::HAlign::Left, eng::VAlign::Middle);
     word->color = values::kInkColor;
+    word->shrinkToFit = true;
     word->raycastTarget = false;
     GameObject* offer =
-        RewardedButton(panel, "BtnClaim", {0, -420}, "Claim", [popup] { popup->ShowAdsReward(); });
+        RewardedButton(panel, "BtnClaim", {0, -415}, "Claim", [popup] { popup->ShowAdsReward(); });
     director->btnClaim = offer->GetComponent<eng::ui::Button>();
     popup->noThanks = NoThanksButton(panel, [popup] { popup->NoThanks(); });
     popupObject->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 #include "game/core/gameplay.h"
 #include "game/services/ads_manager.h"
@@ -13,6 +14,11 @@ namespace game {
 namespace {
 
 std::string stage;
+
+const eng::StaticsOwner kStatics{
+    eng::StaticVar(eng::StaticKind::Setup, "game::stage", stage, "\"\" (none)",
+                   "the --stage a run was staged at"),
+};
 
 }  // namespace
 

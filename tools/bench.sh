@@ -3,7 +3,9 @@
 # scene's frame, its growth with the enemy count, the raw-loop ratio, the frame spread, the
 # allocations per frame, scene reload and start-up, a phone run's peak memory, memory growth
 # over a long autopilot run,
-# and callgrind's instruction count. About three minutes. See docs/benchmarks.md.
+# and callgrind's instruction count, and the peers: the trigger step against Box2D's sensors,
+# the sprite build against SDL_RenderGeometry, the component dispatch against one loop over a
+# plain array of structs. About four minutes. See docs/benchmarks.md.
 # Also what the preference store costs the main thread: a coin pickup, a purchase made durable,
 # and the fsync and fdatasync calls of 60 s of play, by thread (bench/main_thread_syncs.sh).
 # Usage: bash tools/bench.sh [--no-callgrind]
@@ -25,6 +27,9 @@ echo "== first start in a fresh process"
 echo "== stress scene"
 "$bench" --benchmark_filter='^BM_Game' --benchmark_format=console \
     --benchmark_out="$out/game.json" --benchmark_out_format=json 2>"$out/game.log"
+echo "== peers: the same work by general-purpose code, in turns within one run"
+"$bench" --benchmark_filter='^BM_Peer' --benchmark_format=console \
+    --benchmark_out="$out/peer.json" --benchmark_out_format=json 2>"$out/peer.log"
 echo "== preference store on the main thread"
 "$bench" --benchmark_filter='^BM_Store' --benchmark_format=console \
     --benchmark_out="$out/store.json" --benchmark_out_format=json 2>"$out/store.log"
@@ -45,9 +50,11 @@ python3 - "$out" <<'PY'
 import json, sys
 out = sys.argv[1]
 runs = {}
-for name in ("game", "start"):
+for name in ("game", "start", "peer"):
     for b in json.load(open(f"{out}/{name}.json"))["benchmarks"]:
-        runs[(name, b["name"].split("/")[0] + ("/" + b["name"].split("/")[1] if b["name"].startswith("BM_GameFrame/") else ""))] = b
+        parts = b["name"].split("/")
+        keep_arg = parts[0] in ("BM_GameFrame", "BM_PeerSpriteFrame") and len(parts) > 1
+        runs[(name, parts[0] + ("/" + parts[1] if keep_arg else ""))] = b
 scripts = dict(line.split() for line in open(f"{out}/scripts.txt") if len(line.split()) == 2)
 
 def g(name, key, run="game"):
@@ -67,6 +74,20 @@ for n in (250, 500, 1000, 2000, 4000):
     row(f"frame, {n} enemies", g(f"BM_GameFrame/{n}", "frame_ms"), "ms")
 row("raw loop, same arithmetic, 1,000 enemies", g("BM_GameLogicVsRaw", "raw_ms"), "ms")
 row("logic / raw loop", g("BM_GameLogicVsRaw", "ratio"), "x", "< 2")
+row("load drift, frame at 1,000 (moving enemies, first to last tenth)", g("BM_GameFrame/1000", "load_drift"), "", "|x| <= 0.05")
+row("load drift, logic / raw loop run", g("BM_GameLogicVsRaw", "load_drift"), "", "|x| <= 0.05")
+row("  moving enemies at the end / kills a second", f'{g("BM_GameLogicVsRaw", "moving") or 0:.0f} / {g("BM_GameLogicVsRaw", "kills_per_s") or 0:.0f}', "")
+row("trigger step, stress crowd: engine", g("BM_PeerTriggerStep", "engine_ms", "peer"), "ms")
+row("  Box2D 2.4 sensors, same shapes and layer rules", g("BM_PeerTriggerStep", "box2d_ms", "peer"), "ms")
+row("  engine / Box2D", g("BM_PeerTriggerStep", "ratio", "peer"), "x")
+for n in (1000, 5000):
+    row(f"sprite build, {n} sorted quads: engine", g(f"BM_PeerSpriteFrame/{n}", "engine_build_ms", "peer"), "ms")
+    row("  SDL_RenderGeometry", g(f"BM_PeerSpriteFrame/{n}", "sdl_build_ms", "peer"), "ms")
+    row("  engine / SDL, build", g(f"BM_PeerSpriteFrame/{n}", "build_ratio", "peer"), "x")
+    row("  engine / SDL, whole drawn frame (glFinish)", g(f"BM_PeerSpriteFrame/{n}", "frame_ratio", "peer"), "x")
+row("component dispatch, 10,000 updates: engine frame", g("BM_PeerDispatch", "frame_us", "peer"), "us")
+row("  plain array of structs, one loop", g("BM_PeerDispatch", "plain_us", "peer"), "us")
+row("  engine / plain loop", g("BM_PeerDispatch", "ratio", "peer"), "x")
 row("frame median over 3,000 frames", g("BM_GameFrameSpread", "median_ms"), "ms")
 row("frame 99th percentile", g("BM_GameFrameSpread", "p99_ms"), "ms")
 row("p99 / median", g("BM_GameFrameSpread", "p99_over_median"), "x", "< 2")

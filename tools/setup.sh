@@ -13,6 +13,8 @@ tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 web=(emscripten chromium python3)
 # graphviz's dot draws the picture of the folders (tools/house_graph.sh).
 tests+=(graphviz)
+# The benchmarks' peer for the trigger step, a general-purpose 2D physics library.
+tests+=(libbox2d-dev)
 
 want=("${base[@]}")
 case "$kind" in

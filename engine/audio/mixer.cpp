@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 
 namespace eng::audio {
@@ -11,6 +12,13 @@ Mixer& Mixer::Get() {
     static Mixer mixer;
     return mixer;
 }
+
+namespace {
+const StaticsOwner kStatics{
+    StaticLasting("eng::audio::Mixer::Get()::mixer", "no channels, no voices",
+                  "the sound output; channels and voices belong to live sources"),
+};
+}  // namespace
 
 // Room for every voice and as many fading out, so starting one never allocates.
 Mixer::Mixer() {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/statics/statics.h"
+
 namespace eng::vibration {
 namespace {
 
@@ -10,6 +12,14 @@ std::function<void(int)>& Motor() {
     return motor;
 }
 int g_count = 0;
+
+const StaticsOwner kStatics{
+    StaticWith(
+        StaticKind::Setup, "eng::vibration::Motor()::motor", "none",
+        "the front end's vibration motor", [] { Motor() = {}; }, [] { return !Motor(); }),
+    StaticVar(StaticKind::Play, "eng::vibration::g_count", g_count, "0",
+              "vibrations asked for since the start"),
+};
 
 }  // namespace
 

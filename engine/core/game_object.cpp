@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 
 namespace eng {
 
@@ -132,6 +133,15 @@ uint32_t detail::NextComponentTypeId() {
     static uint32_t last = 0;
     return ++last;
 }
+
+namespace {
+const StaticsOwner kStatics{
+    StaticLasting("eng::detail::NextComponentTypeId()::last", "0",
+                  "the last component type's id, handed out on its first use"),
+    StaticLasting("eng::detail::IsATable<T>()::table", "empty",
+                  "per cast type, which component types are one"),
+};
+}  // namespace
 
 Transform& Component::GetTransform() const {
     return gameObject_->GetTransform();

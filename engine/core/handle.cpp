@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/statics/statics.h"
+
 namespace eng {
 
 const detail::HandleSlot* detail::g_handleSlots = nullptr;
@@ -24,6 +26,13 @@ HandleTable& Table() {
     static HandleTable* table = new HandleTable;
     return *table;
 }
+
+const StaticsOwner kStatics{
+    StaticLasting("eng::Table()::table", "no slots",
+                  "every object's handle slot; a slot's generation tells a stale handle"),
+    StaticLasting("eng::detail::g_handleSlots", "none", "the slots, read by handles inline"),
+    StaticLasting("eng::detail::g_handleSlotCount", "0", "how many slots there are"),
+};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/statics/statics.h"
 
 namespace eng {
 
@@ -17,6 +18,11 @@ template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+
+const StaticsOwner kStatics{
+    StaticLasting("eng::Transform::watchedChanges_", "0",
+                  "changes to watched transforms since the start; readers take differences"),
+};
 
 }  // namespace
 

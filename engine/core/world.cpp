@@ -4,12 +4,16 @@
 
 #include "engine/core/holes.h"
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 
 namespace eng {
 namespace {
 
 World* g_current = nullptr;
+const StaticsOwner kStatics{
+    StaticLasting("eng::g_current", "none", "the newest world still alive"),
+};
 // A frame of at most a third of a second holds about 17 fixed steps; more than this many in one
 // frame means the machine cannot keep up, and the backlog is dropped rather than chased.
 constexpr int kMaxFixedSteps = 10;

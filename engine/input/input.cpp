@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include "engine/statics/statics.h"
+
 namespace eng::Input {
 namespace {
 PointerState g_pointer;
@@ -7,6 +9,19 @@ bool g_escapeDown = false;
 bool g_focused = true;
 int g_width = 540;
 int g_height = 960;
+
+const StaticsOwner kStatics{
+    StaticVar(StaticKind::Setup, "eng::Input::g_pointer", g_pointer, "up, at (0, 0)",
+              "the primary pointer, fed by the front end"),
+    StaticVar(StaticKind::Setup, "eng::Input::g_escapeDown", g_escapeDown, "false",
+              "the back key this frame"),
+    StaticVar(StaticKind::Setup, "eng::Input::g_focused", g_focused, "true",
+              "whether the window or page has the focus"),
+    StaticVar(StaticKind::Setup, "eng::Input::g_width", g_width, "540",
+              "the screen's width, pixels"),
+    StaticVar(StaticKind::Setup, "eng::Input::g_height", g_height, "960",
+              "the screen's height, pixels"),
+};
 }  // namespace
 
 const PointerState& Pointer() {

@@ -12,6 +12,8 @@ struct PointerState {
     bool held = false;  // is down now
     bool up = false;    // went up this frame
     Vec2 position{0};
+
+    bool operator==(const PointerState&) const = default;
 };
 
 // Keys the game reads. Escape is the desktop's and the browser's key and a phone's back

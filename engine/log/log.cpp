@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/statics/statics.h"
+
 namespace eng {
 namespace {
 
@@ -88,6 +90,23 @@ std::vector<Listener>& Listeners() {
     return listeners;
 }
 int g_nextListener = 1;
+
+const StaticsOwner kStatics{
+    StaticWith(
+        StaticKind::Setup, "eng::Entries()::ring", "empty", "the newest log lines",
+        [] { Entries().Clear(); }, [] { return Entries().slots.empty(); }),
+    StaticWith(
+        StaticKind::Setup, "eng::Errors()::ring", "empty", "the newest error lines",
+        [] { Errors().Clear(); }, [] { return Errors().slots.empty(); }),
+    StaticVar(StaticKind::Setup, "eng::g_echo", g_echo, "true",
+              "whether lines go to standard error too"),
+    StaticWith(
+        StaticKind::Setup, "eng::Listeners()::listeners", "none", "who hears every line",
+        [] { Listeners().clear(); }, [] { return Listeners().empty(); }),
+    StaticLasting("eng::Echoed()::echo", "no line yet",
+                  "the last echoed line and its repeats, counted up to the exit"),
+    StaticLasting("eng::g_nextListener", "1", "the next listener's id; ids are never reused"),
+};
 
 void Write(LogLevel level, std::string_view text) {
     if (g_echo) Echoed().Write(level, text);

@@ -1,5 +1,7 @@
 #include "engine/random/random.h"
 
+#include "engine/statics/statics.h"
+
 namespace eng::Random {
 namespace {
 
@@ -13,6 +15,11 @@ uint64_t SplitMix64(uint64_t& x) {
 }
 
 Generator g_rng;
+
+const StaticsOwner kStatics{
+    StaticVar(StaticKind::Setup, "eng::Random::g_rng", g_rng, "the unseeded sequence",
+              "the shared random source, seeded at start; a reload draws on where it stands"),
+};
 
 }  // namespace
 

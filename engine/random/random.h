@@ -13,6 +13,7 @@ class Generator {
     Generator() = default;  // a fixed sequence, the one an unseeded run draws
     explicit Generator(uint64_t seed);
     uint32_t Next();
+    bool operator==(const Generator&) const = default;
 
   private:
     uint64_t state_ = 0x853c49e6748fea9bULL;

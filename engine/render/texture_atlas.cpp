@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 
 namespace eng {
 
 namespace {
 
 constexpr int kWhiteSize = 4;
+
+// Its counter lives here rather than in the constructor so the registry can list it.
+uint64_t g_nextId = 1;
+const StaticsOwner kStatics{
+    StaticLasting("eng::g_nextId", "1", "the next texture atlas's id; ids are never reused"),
+};
 
 uint8_t Premultiply(uint8_t c, uint8_t a) {
     return static_cast<uint8_t>((c * a + 127) / 255);
@@ -17,8 +24,7 @@ uint8_t Premultiply(uint8_t c, uint8_t a) {
 }  // namespace
 
 TextureAtlas::TextureAtlas() {
-    static uint64_t next_id = 1;
-    id_ = next_id++;
+    id_ = g_nextId++;
     std::vector<uint8_t> white(kWhiteSize * kWhiteSize * 4, 255);
     white_ = Add(kWhiteSize, kWhiteSize, white.data(), Edge::Extrude);
 }

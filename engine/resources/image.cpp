@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -22,6 +23,10 @@ ImageCache& Cache() {
     static ImageCache cache;
     return cache;
 }
+
+const StaticsOwner kStatics{
+    StaticLasting("eng::Cache()::cache (images)", "empty", "every image decoded, by absolute path"),
+};
 
 std::string CacheKey(const std::filesystem::path& file) {
     std::error_code ec;

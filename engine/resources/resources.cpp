@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 
 namespace eng {
 namespace {
@@ -12,6 +13,11 @@ std::filesystem::path& Root() {
     static std::filesystem::path root = "resources";
     return root;
 }
+
+const StaticsOwner kStatics{
+    StaticVar(StaticKind::Setup, "eng::Root()::root", Root(), "\"resources\"",
+              "the resource folder, chosen at start"),
+};
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

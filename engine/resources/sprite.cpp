@@ -10,6 +10,7 @@
 #include "engine/json/json.h"
 #include "engine/log/log.h"
 #include "engine/resources/resources.h"
+#include "engine/statics/statics.h"
 
 namespace eng {
 namespace {
@@ -106,6 +107,15 @@ std::vector<std::string>& MissingList() {
     static std::vector<std::string> missing;
     return missing;
 }
+
+const StaticsOwner kStatics{
+    StaticLasting("eng::Cache()::cache (sprites)", "empty",
+                  "every sprite loaded and each folder's settings, by file"),
+    StaticWith(
+        StaticKind::Setup, "eng::MissingList()::missing", "none",
+        "the sprites asked for that were not there, for the run report",
+        [] { MissingList().clear(); }, [] { return MissingList().empty(); }),
+};
 
 const Sprite* NoteMissing(std::string_view path) {
     auto& missing = MissingList();

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene_render/render_system.h"
+#include "engine/statics/statics.h"
 
 namespace eng {
 
@@ -17,6 +18,11 @@ std::vector<Camera*>& LiveCameras() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
+
+const StaticsOwner kStatics{
+    StaticLasting("eng::LiveCameras()::cameras", "none",
+                  "the enabled cameras; each leaves it as it is switched off or destroyed"),
+};
 
 void Forget(Camera* camera) {
     auto& list = LiveCameras();

@@ -18,6 +18,7 @@
 #include "engine/core/handle.h"
 #include "engine/services/ads.h"
 #include "engine/services/dispatcher.h"
+#include "engine/services/registry.h"
 
 namespace eng {
 class World;
@@ -33,7 +34,7 @@ struct LocalAdSettings {
     uint64_t seed = 0x5eed;      // the fill draws' own sequence
 };
 
-class LocalAdService : public AdService {
+class LocalAdService : public AdService, public services::Stepped {
   public:
     explicit LocalAdService(LocalAdSettings settings = {});
     ~LocalAdService() override;
@@ -45,6 +46,7 @@ class LocalAdService : public AdService {
     // Main thread, once a frame: delivers the notifications that are due and runs the overlay
     // in `world` (its countdown advanced by dt unscaled seconds).
     void Tick(World& world, double now, float dt);
+    void Step(World& world, double now, float dt) override { Tick(world, now, dt); }
 
     // The overlay's controls, for tests and tools that have no pointer.
     void Close();  // the close button, when it shows

@@ -15,12 +15,13 @@
 
 #include "engine/services/analytics.h"
 #include "engine/services/dispatcher.h"
+#include "engine/services/registry.h"
 
 namespace eng::analytics {
 
 inline constexpr const char* kAnalyticsFileName = "analytics.jsonl";
 
-class LocalAnalyticsService : public AnalyticsService {
+class LocalAnalyticsService : public AnalyticsService, public services::Stepped {
   public:
     explicit LocalAnalyticsService(std::filesystem::path file, bool failInit = false);
 
@@ -33,6 +34,7 @@ class LocalAnalyticsService : public AnalyticsService {
 
     // Main thread, once a frame: runs the callbacks that are due.
     void Deliver(double now);
+    void Step(World& /*world*/, double now, float /*dt*/) override { Deliver(now); }
     // The service's own interface covering (false) or uncovering (true) the game.
     void CoverGame(bool isGameShown);
     // The wall-clock text written into each line; replaceable for reproducible runs.

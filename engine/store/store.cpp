@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 
 namespace eng {
 namespace {
@@ -16,6 +17,18 @@ std::unique_ptr<PrefStore>& Current() {
     static std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>();
     return store;
 }
+
+bool EmptyMemoryStore() {
+    const auto* memory = dynamic_cast<const MemoryPrefStore*>(Current().get());
+    return memory && memory->AllValues().empty();
+}
+
+const StaticsOwner kStatics{
+    StaticWith(
+        StaticKind::Setup, "eng::Current()::store", "an empty store in memory",
+        "the preference store, opened at start",
+        [] { Current() = std::make_unique<MemoryPrefStore>(); }, EmptyMemoryStore),
+};
 
 constexpr long long kIntMin = std::numeric_limits<int>::min();
 constexpr long long kIntMax = std::numeric_limits<int>::max();

@@ -1,9 +1,19 @@
 #include "engine/time/time.h"
 
+#include "engine/statics/statics.h"
+
 namespace eng::Time {
 namespace {
 Clock g_clock;
-}
+
+const StaticsOwner kStatics{
+    StaticVar(StaticKind::Setup, "eng::Time::g_clock", g_clock,
+              "time 0, scale 1, 60 frames a second",
+              "the clocks, the time scale and the frame rate asked for; a pause or the "
+              "analytics' cover may leave the scale at 0 across a reload"),
+};
+
+}  // namespace
 
 Clock& CurrentClock() {
     return g_clock;

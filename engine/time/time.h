@@ -32,6 +32,8 @@ struct Clock {
     uint64_t frameCount = 0;
     bool inFixedStep = false;
     int targetFrameRate = 60;
+
+    bool operator==(const Clock&) const = default;
 };
 Clock& CurrentClock();
 void ResetClock();

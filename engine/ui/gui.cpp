@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/statics/statics.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -26,6 +27,17 @@ std::shared_ptr<Font>& DefaultFontSlot() {
     static std::shared_ptr<Font> font;
     return font;
 }
+
+const StaticsOwner kStatics{
+    StaticWith(
+        StaticKind::Play, "eng::ui::Pending()::labels", "none",
+        "the immediate labels queued this frame", [] { Pending().clear(); },
+        [] { return Pending().empty(); }),
+    StaticWith(
+        StaticKind::Setup, "eng::ui::DefaultFontSlot()::font", "none",
+        "the font every label falls back to", [] { DefaultFontSlot().reset(); },
+        [] { return !DefaultFontSlot(); }),
+};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_render/render_system.h"
+#include "engine/statics/statics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/rect_transform.h"
@@ -37,6 +38,9 @@ enum UiKind : uint8_t {
 };
 
 std::vector<uint8_t> g_kinds;  // by component type id; 0 not asked yet
+const StaticsOwner kStatics{
+    StaticLasting("eng::ui::g_kinds", "empty", "each component type's widget kinds"),
+};
 
 uint8_t ClassifyKind(const Component& c, uint32_t id) {
     auto bit = [](bool is, UiKind kind) { return is ? static_cast<unsigned>(kind) : 0u; };

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 #include "game/core/action.h"
 #include "game/core/camera.h"
@@ -187,3 +188,69 @@ eng::Vec3 SCR_Gameplay::GetRandomlyPositionAroundPlayer(float margin, float angl
     const float reach = std::fabs((w + (h - w) * std::fabs(s)) * 0.5f + margin);
     return {p.x + k * reach, 0, p.z + s * reach};
 }
+
+namespace {
+
+// The game flow's statics, and the game events and the main camera it reads first.
+const eng::StaticsOwner kGameplayStatics{
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::State", SCR_Gameplay::State, "WELCOME",
+                   "kept through a reload until the menu sets WELCOME"),
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_Gameplay::instance", "none",
+        "the newest game flow; reads none after a reload until the new one is created",
+        [] { SCR_Gameplay::instance = nullptr; }, [] { return !SCR_Gameplay::instance.Get(); }),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::SCREEN_WIDTH", SCR_Gameplay::SCREEN_WIDTH,
+                   "0", "the screen's extents, measured again by each new game flow"),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::SCREEN_HEIGHT",
+                   SCR_Gameplay::SCREEN_HEIGHT, "0", "as SCREEN_WIDTH"),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::CANVAS_WIDTH", SCR_Gameplay::CANVAS_WIDTH,
+                   "0", "as SCREEN_WIDTH, in canvas units"),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::CANVAS_HEIGHT",
+                   SCR_Gameplay::CANVAS_HEIGHT, "0", "as CANVAS_WIDTH"),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::runs", SCR_Gameplay::runs, "0",
+                   "runs started since the start, for the run report"),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::victories", SCR_Gameplay::victories, "0",
+                   "as runs"),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::defeats", SCR_Gameplay::defeats, "0",
+                   "as runs"),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Gameplay::continues", SCR_Gameplay::continues, "0",
+                   "as runs"),
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_GameEvent::ResetAP", "no handlers",
+        "keeps the handlers of listeners that still exist", [] { SCR_GameEvent::ResetAP.Clear(); },
+        [] { return !SCR_GameEvent::ResetAP.HasHandlers(); }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_GameEvent::GameOver", "no handlers", "as ResetAP",
+        [] { SCR_GameEvent::GameOver.Clear(); },
+        [] { return !SCR_GameEvent::GameOver.HasHandlers(); }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_GameEvent::GameContinue", "no handlers", "as ResetAP",
+        [] { SCR_GameEvent::GameContinue.Clear(); },
+        [] { return !SCR_GameEvent::GameContinue.HasHandlers(); }),
+    // It reads none once its camera is destroyed, which is all a reset needs.
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_Camera::main_", "none",
+        "the newest camera still alive; the reloaded scene's replaces it", [] {},
+        [] { return SCR_Camera::Main() == nullptr; }),
+};
+
+// The flow's links to the squad, the spawner and the services.
+const eng::StaticsOwner kLinkStatics{
+    eng::StaticWith(
+        eng::StaticKind::Play, "GameFlow::Links::leader", "none",
+        "reads none once its component is gone; the new scene's sets it",
+        [] { GameFlow::Links::leader = nullptr; }, [] { return !GameFlow::Links::leader; }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "GameFlow::Links::squad", "none", "as leader",
+        [] { GameFlow::Links::squad = nullptr; }, [] { return !GameFlow::Links::squad; }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "GameFlow::Links::enemySpawner", "none", "as leader",
+        [] { GameFlow::Links::enemySpawner = nullptr; },
+        [] { return !GameFlow::Links::enemySpawner; }),
+    eng::StaticVar(eng::StaticKind::Play, "GameFlow::Links::ads", GameFlow::Links::ads, "none",
+                   "the advertising manager's face, set at start"),
+    eng::StaticVar(eng::StaticKind::Play, "GameFlow::Links::analytics", GameFlow::Links::analytics,
+                   "none", "the analytics manager's face, set at start"),
+};
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/world.h"
+#include "engine/statics/statics.h"
 
 namespace {
 
@@ -107,3 +108,12 @@ void SCR_Pool::Flush() {
             if (eng::GameObject* copy = ref.Get()) copy->SetWatcher(nullptr, 0);
     entries.clear();
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_Pool::entries", "empty",
+        "flushed by the screen director right before a reload; the list itself lives on",
+        SCR_Pool::Flush, [] { return SCR_Pool::Entries().empty(); }, eng::OnReload::Renewed),
+};
+}  // namespace

@@ -9,8 +9,11 @@
 // SCR_SingletonPure<T>: a plain object made on the first read of Instance() and kept for the
 // whole process.
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/core/component.h"
+#include "engine/statics/statics.h"
 
 template <class T>
 class SCR_Singleton : public eng::Component {
@@ -19,6 +22,14 @@ class SCR_Singleton : public eng::Component {
     static void SetInstance(T* value) { instance_ = value; }
 
     virtual void Awake() { instance_ = static_cast<T*>(this); }
+
+    // Instance's entry in the statics registry, for the registrar in T's own .cpp.
+    static eng::StaticEntry InstanceStatic(std::string name) {
+        return eng::StaticWith(
+            eng::StaticKind::Play, std::move(name), "none",
+            "the last one created; after a reload it reads none until the new scene's one is",
+            [] { instance_ = nullptr; }, [] { return instance_.Get() == nullptr; });
+    }
 
   private:
     inline static eng::Ref<T> instance_;

@@ -1,6 +1,7 @@
 #include "game/data/modules.h"
 
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 #include "game/data/animation_loader.h"
 #include "game/data/difficult_manager.h"
 #include "game/data/enemy_properties_loader.h"
@@ -67,3 +68,11 @@ void SCR_Modules::InitModules() {
     Register<SCR_Inventory>();
     Register<SCR_ItemLoader>(JsonOf<SCR_ItemLoader>(data));
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(eng::StaticKind::Play, "SCR_Modules::modules", "empty",
+                    "the registry lives on; each new game flow makes every module anew",
+                    SCR_Modules::Clear, SCR_Modules::Empty, eng::OnReload::Renewed),
+};
+}  // namespace

@@ -59,6 +59,7 @@ class SCR_Modules {
 
     // Drops every module (tests; the game only ever replaces them).
     static void Clear() { modules.clear(); }
+    static bool Empty() { return modules.empty(); }
 
   private:
     static std::optional<eng::JsonNode> LoadJson(std::string_view path,

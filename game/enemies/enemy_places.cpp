@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/statics/statics.h"
 #include "game/enemies/enemy_spawner.h"
 
 namespace {
@@ -32,6 +33,11 @@ PlaceCopy& Copy() {
     static PlaceCopy copy;
     return copy;
 }
+
+const eng::StaticsOwner kStatics{
+    eng::StaticLasting("Copy()::copy", "empty",
+                       "the enemies' places as last copied; checked against the list before use"),
+};
 
 bool SameEntries(const std::vector<EnemyRef>& a, const std::vector<EnemyRef>& b) {
     return a.size() == b.size() &&

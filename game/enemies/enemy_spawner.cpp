@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/random/random.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 #include "game/core/gameplay.h"
 #include "game/core/pool.h"
@@ -143,3 +144,16 @@ void SCR_EnemySpawner::OnKilledEnemy() {
     ++totalKills;
     if (SCR_ProgressBar* bar = progressBar.Get()) bar->Pass(1);
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_EnemySpawner::Enemies", "empty",
+        "the live enemies; emptied by the screen director before a reload",
+        [] { SCR_EnemySpawner::Enemies.clear(); }, [] { return SCR_EnemySpawner::Enemies.empty(); },
+        eng::OnReload::Renewed),
+    eng::StaticVar(eng::StaticKind::Play, "SCR_EnemySpawner::totalKills",
+                   SCR_EnemySpawner::totalKills, "0", "kills since the start, for the run report"),
+    SCR_Singleton<SCR_EnemySpawner>::InstanceStatic("SCR_Singleton<SCR_EnemySpawner>::instance_"),
+};
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/services/ads_manager.h"
 
+#include "engine/statics/statics.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
 #include "game/core/action.h"
@@ -34,7 +35,7 @@ void SCR_AdsManager::Reset() {
 void SCR_AdsManager::Init(bool useInterstitial, bool useRewarded) {
     if (initialized) return;
     // The requests go out at once; they do not wait for the service to report itself ready.
-    if (service_) service_->Initialize([] {});
+    if (Service()) Service()->Initialize([] {});
     if (useInterstitial) RequestInterstitial();
     if (useRewarded) RequestRewarded();
     initialized = true;
@@ -46,17 +47,17 @@ eng::ads::AdRequest SCR_AdsManager::BuildRequest() {
 
 void SCR_AdsManager::RequestInterstitial() {
     if (eng::Prefs().GetInt(NO_ADS, 0) == 1) return;
-    if (!service_) return;
+    if (!Service()) return;
     // The previous object is simply dropped; a shown one still reports its closing.
-    interstitial = service_->Create(eng::ads::AdFormat::Interstitial, settings.interstitialUnitId);
+    interstitial = Service()->Create(eng::ads::AdFormat::Interstitial, settings.interstitialUnitId);
     interstitial->onClosed = OnAdClosed_Interstitial;
     interstitial->onFailedToLoad = OnAdFailedToLoad_Interstitial;
     interstitial->Load(BuildRequest());
 }
 
 void SCR_AdsManager::RequestRewarded() {
-    if (!service_) return;
-    rewarded = service_->Create(eng::ads::AdFormat::Rewarded, settings.rewardedUnitId);
+    if (!Service()) return;
+    rewarded = Service()->Create(eng::ads::AdFormat::Rewarded, settings.rewardedUnitId);
     rewarded->onLoaded = OnAdLoaded_Rewarded;
     rewarded->onUserEarnedReward = OnUserEarnedReward_Rewarded;
     rewarded->onClosed = OnAdClosed_Rewarded;
@@ -137,3 +138,58 @@ void SCR_AdsManager::OnAdFailedToLoad_Rewarded() {
     failedRewarded = true;
     timeRewarded = 0;
 }
+
+namespace {
+
+bool AdsAtStart() {
+    using M = SCR_AdsManager;
+    return !M::interstitial && !M::rewarded &&
+           M::timeShowInterstitial == M::TIME_SHOW_INTERSTITIAL && !M::failedInterstitial &&
+           !M::failedRewarded && !M::shouldBeRewarded && M::timeInterstitial == 0 &&
+           M::timeRewarded == 0 && !M::initialized;
+}
+
+bool NoHandlers(const SCR_Action<>& event) {
+    return !event.HasHandlers();
+}
+
+// The manager's state lives for the whole process: a reload's Init does nothing.
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(eng::StaticKind::Play,
+                    "SCR_AdsManager::interstitial, rewarded, timeShowInterstitial, "
+                    "failedInterstitial, timeInterstitial, shouldBeRewarded, failedRewarded, "
+                    "timeRewarded, initialized",
+                    "no advertisements, pacing timer at 30, no failures, not initialised",
+                    "the advertisements, their pacing and retry timers; all live on",
+                    SCR_AdsManager::Reset, AdsAtStart),
+    eng::StaticWith(
+        eng::StaticKind::Setup, "SCR_AdsManager::settings", "the development build's units",
+        "the advertisement units and test devices",
+        [] { SCR_AdsManager::settings = SCR_AdsSettings{}; },
+        [] {
+            const SCR_AdsSettings start;
+            const SCR_AdsSettings& now = SCR_AdsManager::settings;
+            return now.interstitialUnitId == start.interstitialUnitId &&
+                   now.rewardedUnitId == start.rewardedUnitId &&
+                   now.testDeviceXiaomi == start.testDeviceXiaomi &&
+                   now.testDeviceSecond == start.testDeviceSecond;
+        }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "AdsEvent::INTERSTITIAL_CLOSED", "no handlers",
+        "keeps its handlers through a reload", [] { AdsEvent::INTERSTITIAL_CLOSED.Clear(); },
+        [] { return NoHandlers(AdsEvent::INTERSTITIAL_CLOSED); }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "AdsEvent::REWARDED_LOADED", "no handlers", "as INTERSTITIAL_CLOSED",
+        [] { AdsEvent::REWARDED_LOADED.Clear(); },
+        [] { return NoHandlers(AdsEvent::REWARDED_LOADED); }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "AdsEvent::REWARDED_START_TO_SHOW", "no handlers",
+        "as INTERSTITIAL_CLOSED", [] { AdsEvent::REWARDED_START_TO_SHOW.Clear(); },
+        [] { return NoHandlers(AdsEvent::REWARDED_START_TO_SHOW); }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "AdsEvent::REWARDED_CLOSED_AND_EARNED", "no handlers",
+        "as INTERSTITIAL_CLOSED", [] { AdsEvent::REWARDED_CLOSED_AND_EARNED.Clear(); },
+        [] { return NoHandlers(AdsEvent::REWARDED_CLOSED_AND_EARNED); }),
+};
+
+}  // namespace

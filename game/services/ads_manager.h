@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/services/ads.h"
+#include "engine/services/registry.h"
 #include "game/core/game_flow_links.h"
 
 // Deployment settings: the two advertisement units and the two test devices added to every
@@ -29,8 +30,6 @@ class SCR_AdsManager {
 
     inline static SCR_AdsSettings settings;
 
-    // The advertising layer the manager works through (none: nothing loads or shows).
-    static void SetService(eng::ads::AdService* service) { service_ = service; }
     // The face the game flow calls.
     static GameFlow::Ads& Face();
     // Back to a program start: no advertisements, timers at their start values (tests).
@@ -68,5 +67,7 @@ class SCR_AdsManager {
 
   private:
     static eng::ads::AdRequest BuildRequest();
-    inline static eng::ads::AdService* service_ = nullptr;
+    // The advertising layer the manager works through, the engine's advertising service (none:
+    // nothing loads or shows).
+    static eng::ads::AdService* Service() { return eng::services::Get<eng::ads::AdService>(); }
 };

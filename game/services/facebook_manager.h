@@ -8,13 +8,13 @@
 #include <functional>
 
 #include "engine/services/analytics.h"
+#include "engine/services/registry.h"
 #include "game/core/game_flow_links.h"
 
 class SCR_FacebookManager {
   public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    static void SetService(eng::analytics::AnalyticsService* service) { service_ = service; }
     static GameFlow::Analytics& Face();
     // The local clock runs are timed with; headless runs put it on virtual time.
     inline static std::function<TimePoint()> clock = [] {
@@ -32,5 +32,8 @@ class SCR_FacebookManager {
     inline static bool initialized = false;
 
   private:
-    inline static eng::analytics::AnalyticsService* service_ = nullptr;
+    // The engine's analytics service (none: nothing is logged).
+    static eng::analytics::AnalyticsService* Service() {
+        return eng::services::Get<eng::analytics::AnalyticsService>();
+    }
 };

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 #include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
@@ -89,3 +90,10 @@ void SCR_Controller::LateUpdate() {
     const eng::Vec2 move = distance <= step ? to : to / distance * step;
     t.SetPosition({from.x + move.x, target.y, from.z + move.y});
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    eng::StaticVar(eng::StaticKind::Play, "SCR_Controller::IsKeepCamera",
+                   SCR_Controller::IsKeepCamera, "true", "the camera's keep flag; lives on"),
+};
+}  // namespace

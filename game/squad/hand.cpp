@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/scene_render/effects.h"
+#include "engine/statics/statics.h"
 
 void SCR_Hand::Awake() {
     instance = this;
@@ -53,3 +54,12 @@ void SCR_Hand::Show() {
 void SCR_Hand::Hide() {
     GetGameObject()->SetActive(false);
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_Hand::instance", "none",
+        "the newest tutorial hand; reads none after a reload until the new one is created",
+        [] { SCR_Hand::instance = nullptr; }, [] { return !SCR_Hand::instance.Get(); }),
+};
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 #include "game/core/gameplay.h"
 #include "game/core/pool.h"
@@ -135,3 +136,10 @@ void SCR_PlayerSubSpawner::Update() {
           true);
     time = intervalSpawn.GetRandomAsFloat();
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    SCR_Singleton<SCR_PlayerSubSpawner>::InstanceStatic(
+        "SCR_Singleton<SCR_PlayerSubSpawner>::instance_"),
+};
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/squad/squad_links.h"
 
+#include "engine/statics/statics.h"
 #include "game/core/gameplay.h"
 #include "game/squad/character_animation.h"
 #include "game/ui/character_item.h"
@@ -20,3 +21,12 @@ void SquadLinks::ShowGameOver() {
     }
     if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Defeat();
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(
+        eng::StaticKind::Play, "SquadLinks::figure", "none",
+        "the shop's centred figure; reads none once it is gone",
+        [] { SquadLinks::figure = nullptr; }, [] { return !SquadLinks::figure.Get(); }),
+};
+}  // namespace

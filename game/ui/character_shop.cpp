@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_flow_links.h"
@@ -242,3 +243,18 @@ void SCR_CharacterShop::UpdateUnlockSkinColor() {
     for (const auto& item : items)
         if (item) item->UpdateColorUnlockStatus();
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_CharacterShop::instance", "none",
+        "the newest shop; reads none after a reload until the new one is created",
+        [] { SCR_CharacterShop::instance = nullptr; },
+        [] { return !SCR_CharacterShop::instance.Get(); }),
+    eng::StaticWith(
+        eng::StaticKind::Play, "SCR_CharacterShop::currentCharacter", "none",
+        "the shop's current character; lives on until the new shop sets it",
+        [] { SCR_CharacterShop::currentCharacter = nullptr; },
+        [] { return !SCR_CharacterShop::currentCharacter.Get(); }),
+};
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/statics/statics.h"
 #include "game/data/modules.h"
 #include "game/data/progress.h"
 #include "game/services/ads_event.h"
@@ -62,3 +63,10 @@ void SCR_PopupClaim::Close() {
     GetGameObject()->SetActive(false);
     SCR_UIDirector::ChangeState(SCR_UIDirector::MenuState());
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    eng::StaticVar(eng::StaticKind::Play, "SCR_PopupClaim::claims", SCR_PopupClaim::claims, "0",
+                   "rewards claimed since the start, for the run report"),
+};
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/audio/vibration.h"
 #include "engine/log/log.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 #include "game/ui/sound_manager.h"
 
@@ -58,5 +59,22 @@ void SCR_SoundEffect::PlayOn(eng::GameObject& object, Sfx which) {
 
 void SCR_SoundEffect::ResetCounts() {
     started_.fill(0);
+    lastStart_.fill(0);
     everStarted_.fill(false);
 }
+
+namespace {
+
+bool NoEffectStarted() {
+    for (int i = 0; i < SFX_COUNT; ++i)
+        if (SCR_SoundEffect::Started(static_cast<Sfx>(i)) != 0) return false;
+    return true;
+}
+
+const eng::StaticsOwner kStatics{
+    eng::StaticWith(eng::StaticKind::Play, "SCR_SoundEffect::started_, lastStart_, everStarted_",
+                    "no effect started", "each effect's starts and when it last started",
+                    SCR_SoundEffect::ResetCounts, NoEffectStarted),
+};
+
+}  // namespace

@@ -38,7 +38,8 @@ class SCR_SoundEffect : public eng::Component {
     // makes several sounds.
     static void PlayOn(eng::GameObject& object, Sfx which);
 
-    // Starts of each effect since the start of the process (or ResetCounts).
+    // Starts of each effect since the start of the process (or ResetCounts, which forgets when
+    // each effect last started as well).
     static int Started(Sfx which) { return started_[static_cast<size_t>(which)]; }
     static void ResetCounts();
 

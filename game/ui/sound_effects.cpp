@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/synth.h"
+#include "engine/statics/statics.h"
 
 namespace {
 
@@ -264,6 +265,10 @@ std::array<Clip, SFX_COUNT>& Bank() {
     static std::array<Clip, SFX_COUNT> bank;
     return bank;
 }
+
+const eng::StaticsOwner kStatics{
+    eng::StaticLasting("Bank()::bank", "empty", "each sound effect, made on its first use"),
+};
 
 // Only the one effect: the longest, the blast, takes under a millisecond.
 Clip Synthesise(Sfx effect) {

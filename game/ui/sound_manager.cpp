@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/statics/statics.h"
 #include "engine/store/store.h"
 
 namespace {
@@ -39,3 +40,9 @@ void SCR_SoundManager::PlayMusic(Music /*music*/) {}
 void SCR_SoundManager::PlaySound(Sound /*sound*/) {}
 
 void SCR_SoundManager::Stop() {}
+
+namespace {
+const eng::StaticsOwner kStatics{
+    SCR_Singleton<SCR_SoundManager>::InstanceStatic("SCR_Singleton<SCR_SoundManager>::instance_"),
+};
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/statics/statics.h"
 #include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/core/pool.h"
@@ -136,3 +137,9 @@ std::string SCR_UIDirector::CurrentScreenName() {
     const SCR_BaseState* current = d ? d->currentStates.Get() : nullptr;
     return current ? current->GetGameObject()->Name() : std::string();
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    SCR_Singleton<SCR_UIDirector>::InstanceStatic("SCR_Singleton<SCR_UIDirector>::instance_"),
+};
+}  // namespace

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/statics/statics.h"
 #include "engine/time/time.h"
 #include "game/core/define.h"
 #include "game/core/gameplay.h"
@@ -83,3 +84,9 @@ SCR_Coin* SCR_CoinSpawner::SpawnCoin(eng::Vec3 position) {
 void SMB_CollectCoinEffect::OnStateExit(eng::Animator& animator) {
     animator.GetGameObject()->SetActive(false);
 }
+
+namespace {
+const eng::StaticsOwner kStatics{
+    SCR_Singleton<SCR_CoinSpawner>::InstanceStatic("SCR_Singleton<SCR_CoinSpawner>::instance_"),
+};
+}  // namespace

@@ -6,22 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/vibration.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/resources/resources.h"
+#include "engine/statics/statics.h"
 #include "engine/store/store.h"
-#include "game/core/camera.h"
-#include "game/core/game_event.h"
-#include "game/core/game_flow_links.h"
-#include "game/core/gameplay.h"
-#include "game/core/pool.h"
-#include "game/data/modules.h"
-#include "game/services/ads_event.h"
-#include "game/services/ads_manager.h"
-#include "game/services/facebook_manager.h"
-#include "game/ui/popup_claim.h"
-#include "game/ui/sound_effect.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -31,35 +20,12 @@ namespace fs = std::filesystem;
 namespace game_test {
 
 void ResetGameStatics() {
-    SCR_Gameplay::State = GameState::WELCOME;
-    SCR_Gameplay::instance = nullptr;
-    SCR_Gameplay::SCREEN_WIDTH = SCR_Gameplay::SCREEN_HEIGHT = 0;
-    SCR_Gameplay::CANVAS_WIDTH = SCR_Gameplay::CANVAS_HEIGHT = 0;
-    SCR_Gameplay::runs = SCR_Gameplay::victories = SCR_Gameplay::defeats = 0;
-    SCR_Gameplay::continues = SCR_PopupClaim::claims = 0;
-    SCR_GameEvent::ResetAP.Clear();
-    SCR_GameEvent::GameOver.Clear();
-    SCR_GameEvent::GameContinue.Clear();
-    GameFlow::Links::leader = nullptr;
-    GameFlow::Links::squad = nullptr;
-    GameFlow::Links::enemySpawner = nullptr;
-    GameFlow::Links::ads = nullptr;
-    GameFlow::Links::analytics = nullptr;
-    SCR_Pool::Flush();
-    SCR_Modules::Clear();
-    SCR_AdsManager::Reset();
-    SCR_AdsManager::SetService(nullptr);
-    AdsEvent::INTERSTITIAL_CLOSED.Clear();
-    AdsEvent::REWARDED_LOADED.Clear();
-    AdsEvent::REWARDED_START_TO_SHOW.Clear();
-    AdsEvent::REWARDED_CLOSED_AND_EARNED.Clear();
-    SCR_FacebookManager::Reset();
-    SCR_FacebookManager::SetService(nullptr);
-    SCR_SoundEffect::ResetCounts();
-    eng::vibration::ResetCount();
+    eng::Statics::ResetPlay();
 }
 
 void GameTest::SetUp() {
+    // Each test starts as a new process would, whatever the tests before it left.
+    eng::Statics::ResetAll();
     std::string tmpl = (fs::temp_directory_path() / "dusk_game_XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     root_ = tmpl;
@@ -68,7 +34,6 @@ void GameTest::SetUp() {
     eng::SetLogEcho(false);
     eng::ClearLog();
     eng::Random::Seed(7);
-    ResetGameStatics();
     Write("Datas/Difficults.json",
           R"({"DIFFICULT": [{"targetEnemies": 10, "enemySpawnIntervalMin": 2,
               "enemySpawnIntervalMax": 3, "percentZombie": 100, "enemySpeedExtra": 1}]})");

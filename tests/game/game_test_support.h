@@ -12,7 +12,8 @@
 
 namespace game_test {
 
-// Puts every static of the game core back as a new process has it.
+// Puts every play static of the engine and the game back as a new process has it (the
+// registry's ResetPlay); the fixture's resource folder, store, seed and screen stay.
 void ResetGameStatics();
 
 // A store that keeps, as the disk of a game killed at any moment would, only what MakeDurable

@@ -14,6 +14,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/services/local_analytics.h"
+#include "engine/services/registry.h"
 #include "engine/services/services_system.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
@@ -72,10 +73,10 @@ class PauseTest : public ScreensTest {
         world_.reset();
         ResetGameStatics();
         analytics_ = std::make_unique<eng::analytics::LocalAnalyticsService>(AnalyticsFile());
-        SCR_FacebookManager::SetService(analytics_.get());
+        eng::services::Set<eng::analytics::AnalyticsService>(analytics_.get());
         GameFlow::Links::analytics = &SCR_FacebookManager::Face();
         world_ = std::make_unique<eng::World>();
-        world_->System<eng::services::ServicesSystem>().Attach(nullptr, analytics_.get());
+        world_->System<eng::services::ServicesSystem>();
         game::RegisterScenes(*world_);
         world_->LoadSceneNow(game::kMainScene);
         Frames(1);

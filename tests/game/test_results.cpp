@@ -14,6 +14,7 @@
 #include "engine/log/log.h"
 #include "engine/services/local_ads.h"
 #include "engine/services/local_analytics.h"
+#include "engine/services/registry.h"
 #include "engine/services/services_system.h"
 #include "engine/store/store.h"
 #include "engine/time/time.h"
@@ -69,8 +70,8 @@ class ResultsTest : public GameTest {
         ads_ = std::make_unique<eng::ads::LocalAdService>(
             eng::ads::LocalAdSettings{fill, kLatency, kRewardSeconds, 3});
         analytics_ = std::make_unique<eng::analytics::LocalAnalyticsService>(file_, failAnalytics);
-        SCR_AdsManager::SetService(ads_.get());
-        SCR_FacebookManager::SetService(analytics_.get());
+        eng::services::Set<eng::analytics::AnalyticsService>(analytics_.get());
+        eng::services::Set<eng::ads::AdService>(ads_.get());
         SCR_FacebookManager::clock = [] {
             return SCR_FacebookManager::TimePoint{} +
                    std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -79,7 +80,7 @@ class ResultsTest : public GameTest {
         GameFlow::Links::ads = &SCR_AdsManager::Face();
         GameFlow::Links::analytics = &SCR_FacebookManager::Face();
         world_ = std::make_unique<eng::World>();
-        world_->System<eng::services::ServicesSystem>().Attach(ads_.get(), analytics_.get());
+        world_->System<eng::services::ServicesSystem>();
         game::RegisterScenes(*world_);
         world_->LoadSceneNow(game::kMainScene);
         Frames(1);

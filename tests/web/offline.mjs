@@ -50,8 +50,8 @@ const kept = (page) => page.evaluate(async () => {
 });
 
 // Waits until the service worker of the page's origin is active and has kept `version`.
-async function waitKept(page, version) {
-  for (const until = Date.now() + 30000; Date.now() < until; await sleep(200)) {
+async function waitKept(page, version, ms = 90000) {
+  for (const until = Date.now() + ms; Date.now() < until; await sleep(200)) {
     const caches = await kept(page);
     const active = await page.evaluate(async () => {
       const r = await navigator.serviceWorker.getRegistration();
@@ -137,11 +137,17 @@ try {
   check(JSON.stringify(both) === JSON.stringify(['duskpatrol-' + version, 'duskpatrol-' + next].sort()),
     'the old copy serves until then', both);
   check((await report(page)).errors.length === 0, 'the open game plays on its own build');
-  await page.close();
-  page = await openPage(context);
-  await page.goto(url, { waitUntil: 'load' });
-  await waitLoaded(page);
-  const replaced = await waitKept(page, next);
+  // On a busy machine Chromium may hand the next visit to the old build before it has let the
+  // closed page go; the new build then waits for that visit to close too, as it would on a phone.
+  let replaced = {};
+  for (let visit = 0; visit < 5 && !(Object.keys(replaced).length === 1 && replaced['duskpatrol-' + next]);
+    visit++) {
+    await page.close();
+    page = await openPage(context);
+    await page.goto(url, { waitUntil: 'load' });
+    await waitLoaded(page);
+    replaced = await waitKept(page, next, 20000);
+  }
   check(Object.keys(replaced).length === 1 && replaced['duskpatrol-' + next],
     'a new build replaces the kept copy whole', Object.keys(replaced));
 
