@@ -74,6 +74,8 @@ async function game(context) {
   // The pictures the menu does not show follow the first frame in a download of their own.
   await page.waitForFunction(() => window.duskpatrol.rest === 'ready', null, { timeout: 120000 });
   const restMs = await page.evaluate(() => window.duskpatrol.restMs);
+  // Its size is read once the browser has finished the request, a moment after the page used it.
+  for (let i = 0; i < 100 && !('duskpatrol-rest.data' in sizes); i++) await sleep(100);
   const menuHeap = await heap(page);
   // The service worker keeps the files once the game shows; the second start comes from it.
   await page.waitForFunction(async () => {
