@@ -74,8 +74,12 @@ async function game(context) {
   // The pictures the menu does not show follow the first frame in a download of their own.
   await page.waitForFunction(() => window.duskpatrol.rest === 'ready', null, { timeout: 120000 });
   const restMs = await page.evaluate(() => window.duskpatrol.restMs);
-  // Its size is read once the browser has finished the request, a moment after the page used it.
-  for (let i = 0; i < 100 && !('duskpatrol-rest.data' in sizes); i++) await sleep(100);
+  // The page's own record of what it fetched fills in a size the request events missed (the
+  // body as it came over the wire, so gzip's size where the server compressed it).
+  const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
+    .map((e) => [new URL(e.name).pathname.split('/').pop(), e.encodedBodySize]));
+  for (const [name, bytes] of fetched)
+    if (name.startsWith('duskpatrol') && bytes > 0 && !(name in sizes)) sizes[name] = bytes;
   const menuHeap = await heap(page);
   // The service worker keeps the files once the game shows; the second start comes from it.
   await page.waitForFunction(async () => {
