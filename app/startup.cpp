@@ -17,7 +17,6 @@
 #include "engine/store/store_system.h"
 #include "engine/time/time.h"
 #include "engine/ui/gui.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/data/modules.h"
 #include "game/services/ads_manager.h"
@@ -41,8 +40,6 @@ void StartServices(eng::World& world, const Options& options, uint64_t seed,
     world.System<eng::services::ServicesSystem>();
     StartPlatformServices(options, seed, dataDir);
     if (options.headless || !options.screenshot.empty()) StartHeadlessServices();
-    GameFlow::Links::ads = &SCR_AdsManager::Face();
-    GameFlow::Links::analytics = &SCR_FacebookManager::Face();
 }
 
 void UseResources(const Options& options) {

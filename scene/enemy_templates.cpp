@@ -61,6 +61,10 @@ constexpr Volume kZombieVolume{0.42f, 0.5f};
 constexpr Volume kBombVolume{0.45f, 0.5f};
 constexpr Volume kDogVolume{0.45f, 0.4f};
 constexpr Volume kDuckVolume{0.35f, 0.35f};
+// How many of a kind one spawn tick places around one point: normal zombies in threes to sixes,
+// ducks in flocks of eight to sixteen; bomb and dog zombies come alone.
+constexpr SCR_EnemySpawner::GroupSize kZombieGroup{3, 6};
+constexpr SCR_EnemySpawner::GroupSize kDuckGroup{8, 16};
 // The dog's bar is the frame's size; the fill sits 5 units inside it.
 constexpr eng::Vec2 kHealthBarSize{150, 28};
 constexpr float kHealthFillInset = 5;
@@ -355,6 +359,7 @@ void SetUpEnemySpawner(SCR_EnemySpawner& spawner) {
     spawner.PFB_ZOMBIE_IDLE = &BombZombieTemplate();
     spawner.PFB_ZOMBIE_RUN = &DogZombieTemplate();
     spawner.PFB_DUCK = &DuckTemplate();
+    spawner.groupSizes = {{EnemyType::ZOMBIE, kZombieGroup}, {EnemyType::DUCK, kDuckGroup}};
     spawner.PFB_BODY_PART = &BodyPartTemplate();
 }
 

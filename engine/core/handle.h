@@ -3,7 +3,9 @@
 // A Ref<T> remembers the slot and its generation, so once the object is released the Ref reads
 // as none instead of dangling. Slots are released at the end of the frame an object is destroyed.
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -77,5 +79,18 @@ class Ref {
     uint32_t index_ = 0;
     uint32_t generation_ = 0;  // 0 is never handed out: a default Ref is none
 };
+
+// Whether two lists hold the same Refs in the same order, each taken from the same object (or
+// both never set), compared as bytes: a scan that keeps a copy of a long list tells at once
+// whether the list is still the one it copied. Two entries that both read none because their
+// objects are gone differ from each other and from a never-set Ref unless they were taken from
+// the same object.
+template <class T>
+bool SameRefs(const std::vector<Ref<T>>& a, const std::vector<Ref<T>>& b) {
+    static_assert(std::is_trivially_copyable_v<Ref<T>> && sizeof(Ref<T>) == 2 * sizeof(uint32_t),
+                  "a Ref is its slot and generation, nothing else");
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Ref<T>)) == 0);
+}
 
 }  // namespace eng

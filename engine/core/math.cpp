@@ -1,6 +1,7 @@
 #include "engine/core/math.h"
 
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -39,6 +40,22 @@ Vec3 QuatToEuler(const Quat& q) {
         z = 0;
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+float SquaredDistanceCut(float limit) {
+    if (std::isnan(limit)) return limit;
+    if (limit <= 0) return 0;  // every distance but NaN reaches it, and NaN squares stay NaN
+    // The square of the limit is within a step or two of the least square whose root reaches
+    // it: walk up to one that does (infinity does, its root being infinite), then down while
+    // the next lower one does too.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float cut = limit * limit;
+    while (!(std::sqrt(cut) >= limit))
+        cut = std::nextafter(cut, kInf);
+    for (float lower = std::nextafter(cut, 0.0f); cut > 0 && std::sqrt(lower) >= limit;
+         lower = std::nextafter(cut, 0.0f))
+        cut = lower;
+    return cut;
 }
 
 }  // namespace eng

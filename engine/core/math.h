@@ -22,4 +22,11 @@ Quat EulerToQuat(const Vec3& degrees);
 // The inverse of EulerToQuat, each angle in [0, 360).
 Vec3 QuatToEuler(const Quat& q);
 
+// The least square whose correctly rounded square root reaches `limit`: every square at or past
+// it has a root of `limit` or more (the root never falls as the square grows) and every square
+// below it a root under `limit`, so a search for points nearer than `limit` can pass over a
+// point by its squared distance without taking the root. 0 for a limit of 0 or less, NaN for a
+// NaN limit.
+float SquaredDistanceCut(float limit);
+
 }  // namespace eng

@@ -13,14 +13,20 @@
 #include "game/core/game_event.h"
 #include "game/core/tavrin_help.h"
 #include "game/data/modules.h"
-
-using GameFlow::Links;
+#include "game/enemies/enemy_spawner.h"
+#include "game/services/ads_manager.h"
+#include "game/services/facebook_manager.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/ui/character_shop.h"
+#include "game/world/camera_controller.h"
+#include "game/world/car_decoration.h"
 
 namespace {
 
 void SwitchOnLeaderGun() {
-    if (GameFlow::Player* leader = Links::leader.Get())
-        if (eng::GameObject* gun = leader->Gun()) gun->SetActive(true);
+    if (SCR_Player* leader = SCR_Player::Instance())
+        if (eng::GameObject* gun = leader->gun.Get()) gun->SetActive(true);
 }
 
 }  // namespace
@@ -30,7 +36,7 @@ void SCR_Gameplay::Awake() {
     eng::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
     MeasureScreen();
     SCR_Modules::InitModules();
-    if (GameFlow::Shop* s = shop.Get()) s->Init();
+    if (SCR_CharacterShop* s = shop.Get()) s->Init();
 }
 
 void SCR_Gameplay::MeasureScreen() {
@@ -45,12 +51,12 @@ void SCR_Gameplay::MeasureScreen() {
 }
 
 void SCR_Gameplay::Start() {
-    if (Links::ads) Links::ads->Init(true, true);
-    if (Links::analytics) Links::analytics->Init();
+    SCR_AdsManager::Init(true, true);
+    SCR_FacebookManager::Init();
 }
 
 void SCR_Gameplay::Update() {
-    if (Links::ads) Links::ads->Update();
+    SCR_AdsManager::Update();
 }
 
 // ---- transitions ------------------------------------------------------------------------------
@@ -58,37 +64,35 @@ void SCR_Gameplay::Update() {
 void SCR_Gameplay::Menu() {
     State = GameState::WELCOME;
     ActionExt::Raise(SCR_GameEvent::ResetAP);
-    if (GameFlow::Squad* squad = Links::squad.Get()) squad->Clear();
+    if (SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance()) squad->Clear();
     // The squad's Clear may hand the lead on, so the leader is read after it.
-    if (GameFlow::Player* leader = Links::leader.Get()) {
+    if (SCR_Player* leader = SCR_Player::Instance()) {
         leader->Reset();
         leader->PlayAnim(AnimationState::IDLE);
     }
-    if (GameFlow::Car* car = carDecoration.Get()) car->Reset();
+    if (SCR_CarDecoration* car = carDecoration.Get()) car->Reset();
 }
 
 void SCR_Gameplay::Play() {
     State = GameState::PLAYING;
     ++runs;
-    if (GameFlow::EnemySpawner* spawner = Links::enemySpawner.Get()) {
-        spawner->ClearEnemies();
-        spawner->Play();
-    }
-    if (GameFlow::Player* leader = Links::leader.Get()) leader->Play();
+    SCR_EnemySpawner::Enemies.clear();
+    if (SCR_EnemySpawner* spawner = SCR_EnemySpawner::Instance()) spawner->Play();
+    if (SCR_Player* leader = SCR_Player::Instance()) leader->Play();
     SwitchOnLeaderGun();
-    if (GameFlow::Squad* squad = Links::squad.Get()) squad->Play();
-    if (GameFlow::Car* car = carDecoration.Get()) car->Play();
-    if (Links::analytics) Links::analytics->StartGame();
+    if (SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance()) squad->Play();
+    if (SCR_CarDecoration* car = carDecoration.Get()) car->Play();
+    SCR_FacebookManager::StartGame();
 }
 
 void SCR_Gameplay::Victory() {
     State = GameState::VICTORY;
     ++victories;
-    if (GameFlow::Squad* squad = Links::squad.Get())
-        for (GameFlow::Player* player : squad->Players())
+    if (const SCR_PlayerSubSpawner* squad = SCR_PlayerSubSpawner::Instance())
+        for (SCR_Player* player : squad->players)
             player->PlayAnim(AnimationState::CELEB);
-    if (GameFlow::CameraZoom* zoom = cameraController.Get()) zoom->ZoomIn();
-    if (Links::analytics) Links::analytics->EndGame();
+    if (SCR_CameraController* zoom = cameraController.Get()) zoom->ZoomIn();
+    SCR_FacebookManager::EndGame();
 }
 
 void SCR_Gameplay::Defeat() {
@@ -96,15 +100,15 @@ void SCR_Gameplay::Defeat() {
     State = GameState::DEFEAT;
     ++defeats;
     ActionExt::Raise(SCR_GameEvent::GameOver);
-    if (GameFlow::EnemySpawner* spawner = Links::enemySpawner.Get()) spawner->ClearEnemies();
-    if (Links::analytics) Links::analytics->EndGame();
+    SCR_EnemySpawner::Enemies.clear();
+    SCR_FacebookManager::EndGame();
 }
 
 void SCR_Gameplay::Continue() {
     // Enemies die while the state is still DEFEAT, so they drop no coin and count no kill.
     ++continues;
     ActionExt::Raise(SCR_GameEvent::GameContinue);
-    if (GameFlow::Player* leader = Links::leader.Get()) {
+    if (SCR_Player* leader = SCR_Player::Instance()) {
         leader->Reset();
         leader->Play();
     }
@@ -172,7 +176,7 @@ bool SCR_Gameplay::IsInScreen(eng::Vec3 pos, float margin) {
 }
 
 float SCR_Gameplay::GetRandomAngleForwardPlayer(float rateChange) const {
-    const GameFlow::Player* leader = Links::leader.Get();
+    const SCR_Player* leader = SCR_Player::Instance();
     const float d = leader ? leader->Direction() : 0;
     const float r = eng::Random::Range(-rateChange, rateChange);
     return (d + r) * TavrinHelp::DEG_TO_RAD;
@@ -183,7 +187,7 @@ eng::Vec3 SCR_Gameplay::GetRandomlyPositionAroundPlayer(float margin, float angl
     const float h = SCREEN_HEIGHT;
     const float s = std::sin(angleSpawn);
     const float k = std::cos(angleSpawn);
-    const eng::Component* leader = Links::leader.Component();
+    const SCR_Player* leader = SCR_Player::Instance();
     const eng::Vec3 p = leader ? leader->GetTransform().Position() : eng::Vec3(0);
     const float reach = std::fabs((w + (h - w) * std::fabs(s)) * 0.5f + margin);
     return {p.x + k * reach, 0, p.z + s * reach};
@@ -232,25 +236,6 @@ const eng::StaticsOwner kGameplayStatics{
         eng::StaticKind::Play, "SCR_Camera::main_", "none",
         "the newest camera still alive; the reloaded scene's replaces it", [] {},
         [] { return SCR_Camera::Main() == nullptr; }),
-};
-
-// The flow's links to the squad, the spawner and the services.
-const eng::StaticsOwner kLinkStatics{
-    eng::StaticWith(
-        eng::StaticKind::Play, "GameFlow::Links::leader", "none",
-        "reads none once its component is gone; the new scene's sets it",
-        [] { GameFlow::Links::leader = nullptr; }, [] { return !GameFlow::Links::leader; }),
-    eng::StaticWith(
-        eng::StaticKind::Play, "GameFlow::Links::squad", "none", "as leader",
-        [] { GameFlow::Links::squad = nullptr; }, [] { return !GameFlow::Links::squad; }),
-    eng::StaticWith(
-        eng::StaticKind::Play, "GameFlow::Links::enemySpawner", "none", "as leader",
-        [] { GameFlow::Links::enemySpawner = nullptr; },
-        [] { return !GameFlow::Links::enemySpawner; }),
-    eng::StaticVar(eng::StaticKind::Play, "GameFlow::Links::ads", GameFlow::Links::ads, "none",
-                   "the advertising manager's face, set at start"),
-    eng::StaticVar(eng::StaticKind::Play, "GameFlow::Links::analytics", GameFlow::Links::analytics,
-                   "none", "the analytics manager's face, set at start"),
 };
 
 }  // namespace

@@ -7,6 +7,12 @@
 // world and canvas sizes from the main camera and the screen, the module registry, the shop.
 // Start begins advertising and analytics; Update advances advertising.
 //
+// The transitions call the squad (SCR_PlayerSubSpawner::Instance), its leader
+// (SCR_Player::Instance) and the enemy spawner (SCR_EnemySpawner::Instance) straight, the shop,
+// camera zoom and car through the links below, and the advertising and analytics managers by
+// their static calls. A call whose target is none is skipped, so a scene without a car, a shop
+// or a squad still runs every transition in its order.
+//
 // Ground plane: x to the screen's right, z up the screen. The extents are read from the
 // camera's current position at every call.
 #include <cstdint>
@@ -14,8 +20,11 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/game_types.h"
+
+class SCR_CharacterShop;
+class SCR_CameraController;
+class SCR_CarDecoration;
 
 class SCR_Gameplay : public eng::Component {
   public:
@@ -29,9 +38,9 @@ class SCR_Gameplay : public eng::Component {
 
     // Designer links. camObject is required; the others may be left empty.
     eng::Ref<eng::GameObject> camObject;
-    GameFlow::Link<GameFlow::Shop> shop;
-    GameFlow::Link<GameFlow::CameraZoom> cameraController;
-    GameFlow::Link<GameFlow::Car> carDecoration;
+    eng::Ref<SCR_CharacterShop> shop;
+    eng::Ref<SCR_CameraController> cameraController;
+    eng::Ref<SCR_CarDecoration> carDecoration;
 
     // The game-flow component of the current scene, or none.
     inline static eng::Ref<SCR_Gameplay> instance;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/enemy_kinds.h"
 #include "game/data/game_data.h"
 #include "game/data/text.h"
 
@@ -39,24 +40,16 @@ constexpr Field DIFFICULT_FIELDS[] = {
     {"enemySpawnIntervalMax", Form::Interval},
     {"percentSpawnAround", Form::Percent},
     {"enemySpeedExtra", Form::Amount},
-    {"percentZombie", Form::Percent},
-    {"percentZombieIdle", Form::Percent},
-    {"percentZombieRun", Form::Percent},
-    {"percentDuck", Form::Percent},
 };
 constexpr Span DIFFICULT_SPANS[] = {{"enemySpawnIntervalMin", "enemySpawnIntervalMax"}};
 
-constexpr Field ENEMY_FIELDS[] = {
+constexpr Field WALK_FIELDS[] = {
     {"maxHealth", Form::Count},
     {"speedMVMin", Form::Amount},
     {"speedMVMax", Form::Amount},
     {"isFollowPlayer", Form::Bool},
 };
-constexpr Field DOG_FIELDS[] = {
-    {"maxHealth", Form::Count},
-    {"speedMVMin", Form::Amount},
-    {"speedMVMax", Form::Amount},
-    {"isFollowPlayer", Form::Bool},
+constexpr Field CHARGE_FIELDS[] = {
     {"chargePrepareDistance", Form::Amount},
     {"preparationTime", Form::Amount},
     {"chargeDistance", Form::Amount},
@@ -64,19 +57,22 @@ constexpr Field DOG_FIELDS[] = {
 };
 constexpr Span ENEMY_SPANS[] = {{"speedMVMin", "speedMVMax"}};
 
-struct Section {
-    const char* key;
-    std::vector<Field> fields;  // the bomb zombie reads none
-};
+// A row's keys: the fields above, then each enemy kind's weight in the kinds' order.
+std::vector<Field> DifficultFields() {
+    std::vector<Field> fields(std::begin(DIFFICULT_FIELDS), std::end(DIFFICULT_FIELDS));
+    for (const EnemyKind& kind : ENEMY_KINDS)
+        fields.push_back({kind.weightKey, Form::Percent});
+    return fields;
+}
 
-const std::vector<Section>& EnemySections() {
-    static const std::vector<Section> sections = {
-        {"Normal", {std::begin(ENEMY_FIELDS), std::end(ENEMY_FIELDS)}},
-        {"Dog", {std::begin(DOG_FIELDS), std::end(DOG_FIELDS)}},
-        {"Bomb", {}},
-        {"Duck", {std::begin(ENEMY_FIELDS), std::end(ENEMY_FIELDS)}},
-    };
-    return sections;
+// The keys a kind's section holds, by what its enemies read.
+std::vector<Field> SectionFields(EnemyNumbers numbers) {
+    std::vector<Field> fields;
+    if (numbers == EnemyNumbers::NONE) return fields;
+    fields.assign(std::begin(WALK_FIELDS), std::end(WALK_FIELDS));
+    if (numbers == EnemyNumbers::WALK_CHARGE)
+        fields.insert(fields.end(), std::begin(CHARGE_FIELDS), std::end(CHARGE_FIELDS));
+    return fields;
 }
 
 constexpr Field PRICE_FIELD = {"price", Form::Price};
@@ -251,7 +247,7 @@ std::vector<std::string> CheckDifficultsData(const eng::JsonNode& root) {
         return std::move(report).Lines();
     }
     if (rows.Count() == 0) report.Say("", "\"DIFFICULT\" has no rows");
-    const std::vector<Field> fields(std::begin(DIFFICULT_FIELDS), std::end(DIFFICULT_FIELDS));
+    const std::vector<Field> fields = DifficultFields();
     for (int i = 0; i < rows.Count(); ++i) {
         const eng::JsonNode row = rows[i];
         if (!row.IsObject()) {
@@ -268,13 +264,13 @@ std::vector<std::string> CheckDifficultsData(const eng::JsonNode& root) {
 std::vector<std::string> CheckEnemiesData(const eng::JsonNode& root) {
     Report report("Datas/Enemies.json");
     std::vector<std::string_view> keys;
-    for (const Section& section : EnemySections())
-        keys.push_back(section.key);
+    for (const EnemyKind& kind : ENEMY_KINDS)
+        keys.push_back(kind.section);
     report.CheckKeys("", root, keys);
-    for (const Section& section : EnemySections()) {
-        const std::string where = Quoted(section.key);
-        const eng::JsonNode node = root[section.key];
-        if (!Holds(root, section.key)) {
+    for (const EnemyKind& kind : ENEMY_KINDS) {
+        const std::string where = Quoted(kind.section);
+        const eng::JsonNode node = root[kind.section];
+        if (!Holds(root, kind.section)) {
             report.Say("", "section " + where +
                                " is missing; its enemies get no numbers and say so at every "
                                "placing");
@@ -284,9 +280,10 @@ std::vector<std::string> CheckEnemiesData(const eng::JsonNode& root) {
             report.Say(where, "is " + ValueText(node) + ", not an object; every field reads as 0");
             continue;
         }
-        report.CheckFields(where, node, section.fields);
+        const std::vector<Field> fields = SectionFields(kind.numbers);
+        report.CheckFields(where, node, fields);
         for (const Span& span : ENEMY_SPANS)
-            if (!section.fields.empty()) report.CheckSpan(where, node, span);
+            if (!fields.empty()) report.CheckSpan(where, node, span);
     }
     return std::move(report).Lines();
 }

@@ -18,7 +18,7 @@
 
 // "Datas/Difficults.json": the root holds "DIFFICULT", a non-empty list of rows.
 std::vector<std::string> CheckDifficultsData(const eng::JsonNode& root);
-// "Datas/Enemies.json": the sections "Normal", "Dog", "Bomb" and "Duck" and their numbers.
+// "Datas/Enemies.json": every enemy kind's section and its numbers, in the kinds' order.
 std::vector<std::string> CheckEnemiesData(const eng::JsonNode& root);
 // "Datas/ItemShop.json": the "Character" entries; each id must be one of `characterNames`. An
 // entry without a text id, or with an id already listed, is the item loader's to report.

@@ -11,11 +11,25 @@ SCR_Difficult::SCR_Difficult(const eng::JsonNode& dataJson)
       enemySpawnIntervalMin(dataJson["enemySpawnIntervalMin"].AsFloat()),
       enemySpawnIntervalMax(dataJson["enemySpawnIntervalMax"].AsFloat()),
       percentSpawnAround(dataJson["percentSpawnAround"].AsInt()),
-      enemySpeedExtra(dataJson["enemySpeedExtra"].AsFloat()),
-      percentZombie(dataJson["percentZombie"].AsInt()),
-      percentZombieIdle(dataJson["percentZombieIdle"].AsInt()),
-      percentZombieRun(dataJson["percentZombieRun"].AsInt()),
-      percentDuck(dataJson["percentDuck"].AsInt()) {}
+      enemySpeedExtra(dataJson["enemySpeedExtra"].AsFloat()) {
+#define DUSK_ENEMY_KIND_READ(TYPE, SECTION, WEIGHT, TEMPLATE, NUMBERS) \
+    WEIGHT = dataJson[#WEIGHT].AsInt();
+    DUSK_ENEMY_KINDS(DUSK_ENEMY_KIND_READ)
+#undef DUSK_ENEMY_KIND_READ
+}
+
+int SCR_Difficult::Weight(EnemyType type) const {
+    switch (type) {
+#define DUSK_ENEMY_KIND_CASE(TYPE, SECTION, WEIGHT, TEMPLATE, NUMBERS) \
+    case EnemyType::TYPE:                                              \
+        return WEIGHT;
+        DUSK_ENEMY_KINDS(DUSK_ENEMY_KIND_CASE)
+#undef DUSK_ENEMY_KIND_CASE
+        case EnemyType::RANDOMLY:
+            break;
+    }
+    return 0;
+}
 
 SCR_DifficultManager::SCR_DifficultManager(const eng::JsonNode& data) {
     LoadData(data);

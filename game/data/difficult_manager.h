@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/core/enemy_kinds.h"
 #include "game/data/modules.h"
 
 // One row: the kill target of a level and what the enemy spawner draws from during its run.
@@ -14,14 +15,20 @@ struct SCR_Difficult {
     float enemySpawnIntervalMax = 0;  // upper end
     int percentSpawnAround = 0;       // chance that a spawn comes ahead of the squad
     float enemySpeedExtra = 0;        // every enemy's walking speed is multiplied by it
-    int percentZombie = 0;            // weights of the enemy kinds, read cumulatively
-    int percentZombieIdle = 0;        // bomb zombie
-    int percentZombieRun = 0;         // dog zombie
-    int percentDuck = 0;
+    // The weights of the enemy kinds, one per kind in the kinds' order and read cumulatively:
+    // percentZombie, percentZombieIdle (bomb zombie), percentZombieRun (dog zombie),
+    // percentDuck.
+#define DUSK_ENEMY_KIND_WEIGHT(TYPE, SECTION, WEIGHT, TEMPLATE, NUMBERS) int WEIGHT = 0;
+    DUSK_ENEMY_KINDS(DUSK_ENEMY_KIND_WEIGHT)
+#undef DUSK_ENEMY_KIND_WEIGHT
 
     SCR_Difficult() = default;
-    // Reads the nine keys of one row; a missing key reads as 0.
+    // Reads the keys of one row, the kinds' weights under their own names; a missing key reads
+    // as 0.
     explicit SCR_Difficult(const eng::JsonNode& dataJson);
+
+    // The weight of a kind in the kind draw; 0 for RANDOMLY.
+    int Weight(EnemyType type) const;
 };
 
 class SCR_DifficultManager : public SCR_BaseModule {

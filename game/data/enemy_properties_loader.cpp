@@ -2,10 +2,8 @@
 
 SCR_EnemyPropertiesLoader::SCR_EnemyPropertiesLoader(const eng::JsonNode& data) {
     if (data == nullptr) return;
-    properties[EnemyType::ZOMBIE] = data["Normal"];
-    properties[EnemyType::ZOMBIE_DOG] = data["Dog"];
-    properties[EnemyType::ZOMBIE_BOMB] = data["Bomb"];
-    properties[EnemyType::DUCK] = data["Duck"];
+    for (const EnemyKind& kind : ENEMY_KINDS)
+        properties[kind.type] = data[kind.section];
 }
 
 eng::JsonNode SCR_EnemyPropertiesLoader::GetProperties(EnemyType type) const {

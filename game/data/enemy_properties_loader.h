@@ -1,9 +1,9 @@
 #pragma once
-// The enemy kinds' numbers from "Datas/Enemies", one section per kind, kept as JSON nodes for
-// the enemies to read: "Normal" (ZOMBIE), "Dog" (ZOMBIE_DOG), "Bomb" (ZOMBIE_BOMB), "Duck" (DUCK).
+// The enemy kinds' numbers from "Datas/Enemies", one section per kind under the name its row in
+// the table of kinds gives (game/core/enemy_kinds.h), kept as JSON nodes for the enemies to read.
 #include <map>
 
-#include "game/core/game_types.h"
+#include "game/core/enemy_kinds.h"
 #include "game/data/modules.h"
 
 class SCR_EnemyPropertiesLoader : public SCR_BaseModule {

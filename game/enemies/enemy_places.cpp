@@ -3,14 +3,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <limits>
-#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/handle.h"
 #include "engine/statics/statics.h"
 #include "game/enemies/enemy_spawner.h"
 
@@ -18,9 +16,11 @@ namespace {
 
 using EnemyRef = eng::Ref<eng::GameObject>;
 
-// A handle is two numbers: two lists hold the same entries when their bytes agree.
-static_assert(std::is_trivially_copyable_v<EnemyRef> && sizeof(EnemyRef) == 8);
-
+// Engine call to come: this copy (taking it, watching every listed transform, telling by the
+// watched count and the list's bytes that nothing moved) is the engine's crowd placement, an
+// `eng::CrowdPlaces` that keeps the flat ground places of any list of Refs current; the game would
+// only hand it SCR_EnemySpawner::Enemies. Until then the copy reaches into the transforms' change
+// watch, which the engine opens for this scan alone.
 struct PlaceCopy {
     std::vector<EnemyRef> list;  // the entries the copy was taken from
     std::vector<EnemyPlace> places;
@@ -38,11 +38,6 @@ const eng::StaticsOwner kStatics{
     eng::StaticLasting("Copy()::copy", "empty",
                        "the enemies' places as last copied; checked against the list before use"),
 };
-
-bool SameEntries(const std::vector<EnemyRef>& a, const std::vector<EnemyRef>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(EnemyRef)) == 0);
-}
 
 void Take(PlaceCopy& copy, const std::vector<EnemyRef>& live) {
     copy.list = live;
@@ -69,25 +64,9 @@ const std::vector<EnemyPlace>* CurrentEnemyPlaces() {
     PlaceCopy& copy = Copy();
     const auto& live = SCR_EnemySpawner::Enemies;
     if (!copy.taken || copy.changes != eng::Transform::WatchedChanges() ||
-        !SameEntries(copy.list, live))
+        !eng::SameRefs(copy.list, live))
         Take(copy, live);
     return copy.complete ? &copy.places : nullptr;
-}
-
-float SquaredDistanceCut(float limit) {
-    if (std::isnan(limit)) return limit;
-    if (limit <= 0) return 0;  // every distance but NaN reaches it, and NaN squares stay NaN
-    // The square of the limit is within a step or two of the least square whose root reaches
-    // it: walk up to one that does (infinity does, its root being infinite), then down while
-    // the next lower one does too.
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    float cut = limit * limit;
-    while (!(std::sqrt(cut) >= limit))
-        cut = std::nextafter(cut, kInf);
-    for (float lower = std::nextafter(cut, 0.0f); cut > 0 && std::sqrt(lower) >= limit;
-         lower = std::nextafter(cut, 0.0f))
-        cut = lower;
-    return cut;
 }
 
 namespace {
@@ -106,6 +85,9 @@ bool Nearer(const EnemyPlace& place, eng::Vec2 self, float limit, float cut, flo
 const EnemyPlace* NextNearer(const EnemyPlace* p, const EnemyPlace* end, eng::Vec2 self,
                              float limit, float cut, float& d) {
 #if defined(__SSE2__)
+    // Engine call to come: the crowd placement's nearest-place walk (`eng::CrowdPlaces` handing
+    // the next place nearer than a limit), which would own these processor lanes and the layout
+    // they load from; the game would keep only the look-up after each find.
     // Four squares by the same products and sums, lane by lane; a group none of whose squares
     // falls short of the cut (NaN does) holds no nearer place and is passed over whole.
     static_assert(sizeof(EnemyPlace) == 16 && offsetof(EnemyPlace, z) == 4);

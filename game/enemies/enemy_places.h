@@ -8,9 +8,13 @@
 // listed enemy's transform is watched for that from the first copy on. An enemy under a
 // parent cannot be copied (its place hangs on more than its own transform); then there is no
 // copy and the search reads the objects themselves.
+//
+// All of this is the engine's crowd placement written in the game for now: the copy and the
+// four-at-a-time walk say in the source which engine call each should become.
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 
 struct EnemyPlace {
     float x = 0;  // ground position
@@ -21,13 +25,9 @@ struct EnemyPlace {
 // The copy, current; nullptr when a listed enemy has a parent.
 const std::vector<EnemyPlace>* CurrentEnemyPlaces();
 
-// A squared ground distance from which the distance (its correctly rounded square root, which
-// never falls as the square grows) is sure to be `limit` or more, so a search can pass over
-// such an enemy without taking the root. NaN for a NaN limit, which nothing reaches.
-float SquaredDistanceCut(float limit);
-
 // The first place from p on, before end, with an object and a ground distance from `self`
 // (glm's distance) under `limit`, its distance in d; end when there is none. `cut` is
-// SquaredDistanceCut(limit). Four places are tested at a time where the processor allows it.
+// eng::SquaredDistanceCut(limit). Four places are tested at a time where the processor allows
+// it.
 const EnemyPlace* NextNearer(const EnemyPlace* p, const EnemyPlace* end, eng::Vec2 self,
                              float limit, float cut, float& d);

@@ -14,11 +14,6 @@
 #include "game/squad/player.h"
 #include "game/ui/progress_bar.h"
 
-void SCR_EnemySpawner::Awake() {
-    SCR_Singleton<SCR_EnemySpawner>::Awake();
-    GameFlow::Links::enemySpawner = this;
-}
-
 void SCR_EnemySpawner::Play() {
     if (!diffMgr) diffMgr = SCR_Modules::GetModule<SCR_DifficultManager>();
     const SCR_Difficult* row = diffMgr ? diffMgr->Current() : nullptr;
@@ -52,13 +47,11 @@ void SCR_EnemySpawner::SetIntervalSpawnTime() {
 }
 
 EnemyType SCR_EnemySpawner::TypeForDraw(const SCR_Difficult& diff, int draw) {
-    const int weights[] = {diff.percentZombie, diff.percentZombieIdle, diff.percentZombieRun,
-                           diff.percentDuck};
     // Summed wide: weights come from the data file and may be anything an int holds.
     int64_t sum = 0;
-    for (int i = 0; i < 4; ++i) {
-        sum += weights[i];
-        if (draw <= sum) return static_cast<EnemyType>(i);
+    for (const EnemyKind& kind : ENEMY_KINDS) {
+        sum += diff.Weight(kind.type);
+        if (draw <= sum) return kind.type;
     }
     return EnemyType::RANDOMLY;
 }
@@ -85,24 +78,21 @@ eng::Vec3 SCR_EnemySpawner::GetPositionForEnemy() const {
 void SCR_EnemySpawner::SpawnEnemyGroup(EnemyType type) {
     const eng::Vec3 position = GetPositionForEnemy();
     int count = 1;
-    if (type == EnemyType::DUCK)
-        count = eng::Random::Range(NUMBER_DUCKS_IN_GROUP_MIN, NUMBER_DUCKS_IN_GROUP_MAX + 1);
-    else if (type == EnemyType::ZOMBIE)
-        count = eng::Random::Range(NUMBER_ZOMBIES_IN_GROUP_MIN, NUMBER_ZOMBIES_IN_GROUP_MAX + 1);
+    if (const auto group = groupSizes.find(type); group != groupSizes.end()) {
+        const GroupSize& size = group->second;
+        count = size.max > size.min ? eng::Random::Range(size.min, size.max + 1) : size.min;
+    }
     for (int i = 0; i < count; ++i)
         SpawnEnemy(type, position);
 }
 
 const eng::Prefab* SCR_EnemySpawner::TemplateOf(EnemyType type) const {
     switch (type) {
-        case EnemyType::ZOMBIE:
-            return PFB_ZOMBIE;
-        case EnemyType::ZOMBIE_BOMB:
-            return PFB_ZOMBIE_IDLE;
-        case EnemyType::ZOMBIE_DOG:
-            return PFB_ZOMBIE_RUN;
-        case EnemyType::DUCK:
-            return PFB_DUCK;
+#define DUSK_ENEMY_KIND_CASE(TYPE, SECTION, WEIGHT, TEMPLATE, NUMBERS) \
+    case EnemyType::TYPE:                                              \
+        return TEMPLATE;
+        DUSK_ENEMY_KINDS(DUSK_ENEMY_KIND_CASE)
+#undef DUSK_ENEMY_KIND_CASE
         default:
             return nullptr;
     }
@@ -113,8 +103,7 @@ void SCR_EnemySpawner::SpawnEnemy(EnemyType type, eng::Vec3 position) {
 }
 
 void SCR_EnemySpawner::SpawnEnemy(EnemyType type, eng::Vec3 position, int redraws) {
-    const int t = static_cast<int>(type);
-    if (t < 0 || t > static_cast<int>(EnemyType::DUCK)) {
+    if (!FindEnemyKind(type)) {
         // Without a row, or with weights that keep missing, a normal zombie comes instead of
         // drawing forever.
         const EnemyType again =

@@ -12,6 +12,7 @@
 // It also lends the dying enemies their blood splat and body part templates, and takes their
 // kill reports, which it passes on to the progress bar.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,14 +21,14 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
-#include "game/core/game_flow_links.h"
+#include "game/core/enemy_kinds.h"
 #include "game/core/game_types.h"
 #include "game/core/singleton.h"
 #include "game/data/difficult_manager.h"
 
 class SCR_ProgressBar;
 
-class SCR_EnemySpawner : public SCR_Singleton<SCR_EnemySpawner>, public GameFlow::EnemySpawner {
+class SCR_EnemySpawner : public SCR_Singleton<SCR_EnemySpawner> {
   public:
     static constexpr float SPAWN_ENEMY_INTERVAL_MIN_DEFAULT = 0.25f;
     static constexpr float SPAWN_ENEMY_INTERVAL_MAX_DEFAULT = 0.45f;
@@ -35,22 +36,28 @@ class SCR_EnemySpawner : public SCR_Singleton<SCR_EnemySpawner>, public GameFlow
     static constexpr int SPAWN_ENEMY_START_NUMBER = 3;
     static constexpr float PERCENT_SPAWN_FORWARD = 45.0f;
     static constexpr float RATIO_CHANGE_ANGLE_SPAWN_FORWARD = 30.0f;  // degrees
-    static constexpr int NUMBER_ZOMBIES_IN_GROUP_MIN = 3;
-    static constexpr int NUMBER_ZOMBIES_IN_GROUP_MAX = 6;
-    static constexpr int NUMBER_DUCKS_IN_GROUP_MIN = 8;
-    static constexpr int NUMBER_DUCKS_IN_GROUP_MAX = 16;
     static constexpr float GROUP_WIDTH = 3.0f;
     static constexpr float GROUP_HEIGHT = 3.0f;
     // Redraws of a kind that came out RANDOMLY before a normal zombie is placed instead.
     static constexpr int MAX_TYPE_REDRAWS = 16;
 
-    // Designer data.
-    const eng::Prefab* PFB_ZOMBIE = nullptr;
-    const eng::Prefab* PFB_DUCK = nullptr;
-    const eng::Prefab* PFB_ZOMBIE_IDLE = nullptr;  // bomb zombie
-    const eng::Prefab* PFB_ZOMBIE_RUN = nullptr;   // dog zombie
-    const eng::Prefab* PFB_BODY_PART = nullptr;    // thrown by a dying enemy, pooled
-    const eng::Prefab* PFB_BLOOD = nullptr;        // blood splat of a knock-back, pooled
+    // How many of a kind one group holds: a whole number from min to max, both ends possible
+    // (min when max is not above it).
+    struct GroupSize {
+        int min = 1;
+        int max = 1;
+    };
+
+    // Designer data. Each kind's template, in the field its row in the table of kinds names:
+    // PFB_ZOMBIE, PFB_ZOMBIE_IDLE (bomb zombie), PFB_ZOMBIE_RUN (dog zombie), PFB_DUCK.
+#define DUSK_ENEMY_KIND_TEMPLATE(TYPE, SECTION, WEIGHT, TEMPLATE, NUMBERS) \
+    const eng::Prefab* TEMPLATE = nullptr;
+    DUSK_ENEMY_KINDS(DUSK_ENEMY_KIND_TEMPLATE)
+#undef DUSK_ENEMY_KIND_TEMPLATE
+    // The group size of each kind that comes in groups; a kind not listed comes alone.
+    std::map<EnemyType, GroupSize> groupSizes;
+    const eng::Prefab* PFB_BODY_PART = nullptr;  // thrown by a dying enemy, pooled
+    const eng::Prefab* PFB_BLOOD = nullptr;      // blood splat of a knock-back, pooled
     eng::Ref<SCR_ProgressBar> progressBar;
 
     float spawnEnemyInterval = 0;
@@ -64,19 +71,17 @@ class SCR_EnemySpawner : public SCR_Singleton<SCR_EnemySpawner>, public GameFlow
     // Kills reported since the program started (the run report reads it).
     inline static int64_t totalKills = 0;
 
-    void Awake() override;
     void Update();
 
-    void Play() override;
-    void ClearEnemies() override { Enemies.clear(); }
+    void Play();
 
     void SetIntervalSpawnTime();
     void SpawnEnemyGroup(EnemyType type);
     void SpawnEnemy(EnemyType type, eng::Vec3 position);
     eng::Vec3 GetPositionForEnemy() const;
     EnemyType GetEnemyTypeByDiff() const;
-    // The kind for a draw of 0..100 against a row's weights, in the order zombie, bomb zombie,
-    // dog zombie, duck: the first whose running sum reaches the draw; RANDOMLY past the sum.
+    // The kind for a draw of 0..100 against a row's weights, in the kinds' order: the first
+    // whose running sum reaches the draw; RANDOMLY past the sum.
     static EnemyType TypeForDraw(const SCR_Difficult& diff, int draw);
     // The kill report of an enemy that died during a run.
     void OnKilledEnemy();

@@ -6,23 +6,6 @@
 #include "game/core/action.h"
 #include "game/services/ads_event.h"
 
-namespace {
-
-class AdsFace : public GameFlow::Ads {
-  public:
-    void Init(bool useInterstitial, bool useRewarded) override {
-        SCR_AdsManager::Init(useInterstitial, useRewarded);
-    }
-    void Update() override { SCR_AdsManager::Update(); }
-};
-
-}  // namespace
-
-GameFlow::Ads& SCR_AdsManager::Face() {
-    static AdsFace face;
-    return face;
-}
-
 void SCR_AdsManager::Reset() {
     interstitial.reset();
     rewarded.reset();

@@ -11,7 +11,6 @@
 
 #include "engine/services/ads.h"
 #include "engine/services/registry.h"
-#include "game/core/game_flow_links.h"
 
 // Deployment settings: the two advertisement units and the two test devices added to every
 // request. The defaults are the development build's.
@@ -30,8 +29,6 @@ class SCR_AdsManager {
 
     inline static SCR_AdsSettings settings;
 
-    // The face the game flow calls.
-    static GameFlow::Ads& Face();
     // Back to a program start: no advertisements, timers at their start values (tests).
     static void Reset();
 

@@ -4,22 +4,6 @@
 #include "engine/statics/statics.h"
 #include "engine/time/time.h"
 
-namespace {
-
-class AnalyticsFace : public GameFlow::Analytics {
-  public:
-    void Init() override { SCR_FacebookManager::Init(); }
-    void StartGame() override { SCR_FacebookManager::StartGame(); }
-    void EndGame() override { SCR_FacebookManager::EndGame(); }
-};
-
-}  // namespace
-
-GameFlow::Analytics& SCR_FacebookManager::Face() {
-    static AnalyticsFace face;
-    return face;
-}
-
 void SCR_FacebookManager::Reset() {
     startTime = {};
     initialized = false;

@@ -9,13 +9,11 @@
 
 #include "engine/services/analytics.h"
 #include "engine/services/registry.h"
-#include "game/core/game_flow_links.h"
 
 class SCR_FacebookManager {
   public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    static GameFlow::Analytics& Face();
     // The local clock runs are timed with; headless runs put it on virtual time.
     inline static std::function<TimePoint()> clock = [] {
         return std::chrono::system_clock::now();

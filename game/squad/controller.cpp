@@ -8,7 +8,6 @@
 #include "engine/log/log.h"
 #include "engine/statics/statics.h"
 #include "engine/time/time.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/squad/player.h"
 #include "game/squad/player_sub_spawner.h"
@@ -19,7 +18,7 @@
 namespace {
 
 eng::Vec3 LeaderPosition() {
-    const eng::Component* leader = GameFlow::Links::leader.Component();
+    const SCR_Player* leader = SCR_Player::Instance();
     return leader ? leader->GetTransform().Position() : eng::Vec3(0);
 }
 

@@ -13,7 +13,7 @@
 #include "game/enemies/enemy_spawner.h"
 #include "game/squad/character_animation.h"
 #include "game/squad/player_sub_spawner.h"
-#include "game/squad/squad_links.h"
+#include "game/ui/character_shop.h"
 #include "game/weapons/gun.h"
 #include "game/world/auto_layer.h"
 
@@ -43,7 +43,7 @@ eng::GameObject* SCR_Player::Visual() const {
 }
 
 void SCR_Player::Play() {
-    characterAnimation = SquadLinks::ShopFigure();
+    characterAnimation = SCR_CharacterShop::currentCharacterAnim();
     if (const eng::GameObject* visual = Visual())
         GetTransform().SetPosition(visual->GetTransform().Position() -
                                    eng::Vec3(0, 0, OFFSET_Y_WITH_ANIM));
@@ -133,7 +133,7 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
     if (const std::vector<EnemyPlace>* places = CurrentEnemyPlaces()) {
         const EnemyPlace* p = places->data();
         const EnemyPlace* end = p + places->size();
-        float cut = SquaredDistanceCut(limit);
+        float cut = eng::SquaredDistanceCut(limit);
         while (p != end) {
             // A tight walk to the next enemy nearer than the best so far; the look-up after it.
             float d = 0;
@@ -142,7 +142,7 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
             if (Targetable(*p->object)) {
                 best = p->object;
                 limit = d;
-                cut = SquaredDistanceCut(limit);
+                cut = eng::SquaredDistanceCut(limit);
             }
             ++p;
         }

@@ -17,14 +17,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/game_types.h"
 
 class SCR_CharacterAnimation;
 
 enum class Side { LEFT = 0, RIGHT = 1 };
 
-class SCR_Player : public eng::Component, public GameFlow::Player {
+class SCR_Player : public eng::Component {
   public:
     static constexpr float SPEED = 10.0f;  // units per second of a unit steering direction
     // A velocity component of this magnitude or less counts as standing still.
@@ -57,12 +56,12 @@ class SCR_Player : public eng::Component, public GameFlow::Player {
     // The leader: the first survivor of the squad, or none while there is no squad.
     static SCR_Player* Instance();
     // Ground angle of the velocity, degrees in [0, 360); 0 while standing.
-    float Direction() const override;
+    float Direction() const;
 
     // Into play with the shop's figure as visual: the survivor jumps under the figure.
-    void Play() override;
+    void Play();
     // Out of play, standing: active, no velocity, no first move, IDLE, gun unused.
-    void Reset() override;
+    void Reset();
     // Steering: velocity = direction (x to x, y to z) times SPEED, held until changed.
     void Move(eng::Vec2 direction);
     // One hit kills a survivor in play while the game is PLAYING; the amount is ignored.
@@ -76,12 +75,11 @@ class SCR_Player : public eng::Component, public GameFlow::Player {
     // The nearest targetable live enemy strictly within `range` on the ground; earlier in the
     // list wins a tie. None when there is none.
     eng::GameObject* GetNearestEnemy(float range) const;
-    void PlayAnim(AnimationState state) override;
+    void PlayAnim(AnimationState state);
     void UpdateStateAnim(float x, float z);
     void UpdateTransformOfAnimation();
     void SpawnFootprint();
 
-    eng::GameObject* Gun() const override { return gun.Get(); }
     eng::GameObject* Visual() const;
     // One frame of the survivor's gun, if it is switched on.
     void StepGun();

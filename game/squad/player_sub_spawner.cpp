@@ -10,11 +10,23 @@
 #include "game/squad/character_animation.h"
 #include "game/squad/player.h"
 #include "game/squad/rescue.h"
-#include "game/squad/squad_links.h"
+#include "game/ui/character_shop.h"
 #include "game/ui/game_menu.h"
+#include "game/ui/result_screens.h"
+#include "game/ui/ui_director.h"
 #include "game/world/auto_layer.h"
 
 namespace {
+
+// The game-over screen declares the defeat when it shows; a scene without the screen director
+// declares it through the game flow straight away.
+void ShowGameOver() {
+    if (SCR_UIDirector::Instance() && SCR_UIDirector::GameOverState()) {
+        SCR_UIDirector::ChangeState(SCR_UIDirector::GameOverState());
+        return;
+    }
+    if (SCR_Gameplay* flow = SCR_Gameplay::instance.Get()) flow->Defeat();
+}
 
 bool Remove(std::vector<SCR_Player*>& list, const SCR_Player* player) {
     auto it = std::find(list.begin(), list.end(), player);
@@ -27,19 +39,13 @@ bool Remove(std::vector<SCR_Player*>& list, const SCR_Player* player) {
 
 void SCR_PlayerSubSpawner::Awake() {
     SCR_Singleton<SCR_PlayerSubSpawner>::Awake();
-    GameFlow::Links::squad = this;
     // The first leader; it also waits as a stray until the menu clears the squad.
     if (SCR_Player* first = Spawn(SCR_GameMenu::PLAYER_MENU_POSITION, false))
         players.push_back(first);
-    SyncLeaderLink();
-}
-
-void SCR_PlayerSubSpawner::SyncLeaderLink() {
-    GameFlow::Links::leader = players.empty() ? nullptr : players.front();
 }
 
 void SCR_PlayerSubSpawner::Play() {
-    originAnimation = SquadLinks::ShopFigure();
+    originAnimation = SCR_CharacterShop::currentCharacterAnim();
     time = intervalSpawn.GetRandomAsFloat();
     playerDirection = {0, 0};
 }
@@ -59,7 +65,7 @@ SCR_Player* SCR_PlayerSubSpawner::Spawn(eng::Vec3 position, bool addArrow) {
         eng::GameObject* visual = SCR_Pool::GetFreeObject(*skinTemplate);
         anim = visual->GetComponent<SCR_CharacterAnimation>();
         if (anim) {
-            if (const SCR_CharacterAnimation* figure = SquadLinks::ShopFigure())
+            if (const SCR_CharacterAnimation* figure = SCR_CharacterShop::currentCharacterAnim())
                 anim->characterName = figure->characterName;
             anim->Play(AnimationState::IDLE, -1);
         }
@@ -96,13 +102,12 @@ void SCR_PlayerSubSpawner::AddFollower(SCR_Player* follower, SCR_Player* /*beFol
 
 void SCR_PlayerSubSpawner::Die(SCR_Player* dier) {
     if (players.size() <= 1) {
-        SquadLinks::ShowGameOver();
+        ShowGameOver();
         return;
     }
     // Only a squad member moves to the dead; the next in line leads when it was the leader.
     if (!Remove(players, dier)) return;
     died.push_back(dier);
-    SyncLeaderLink();
 }
 
 void SCR_PlayerSubSpawner::Clear() {
@@ -117,11 +122,6 @@ void SCR_PlayerSubSpawner::Clear() {
     unFolloweryet.clear();
     died.clear();
     if (!players.empty()) players.front()->characterAnimation = originAnimation;
-    SyncLeaderLink();
-}
-
-std::vector<GameFlow::Player*> SCR_PlayerSubSpawner::Players() const {
-    return {players.begin(), players.end()};
 }
 
 void SCR_PlayerSubSpawner::Update() {

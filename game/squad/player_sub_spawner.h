@@ -16,14 +16,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/range.h"
 #include "game/core/singleton.h"
 
 class SCR_Player;
 class SCR_CharacterAnimation;
 
-class SCR_PlayerSubSpawner : public SCR_Singleton<SCR_PlayerSubSpawner>, public GameFlow::Squad {
+class SCR_PlayerSubSpawner : public SCR_Singleton<SCR_PlayerSubSpawner> {
   public:
     // Designer data.
     const eng::Prefab* playerTemplate = nullptr;  // a survivor with its detection volume
@@ -41,7 +40,7 @@ class SCR_PlayerSubSpawner : public SCR_Singleton<SCR_PlayerSubSpawner>, public 
     float time = 999;                                  // countdown to the next stray
 
     // A run starts: the stray countdown is armed and the squad stands.
-    void Play() override;
+    void Play();
     // A survivor out of play at `position`, wearing the shop's skin; with an arrow and a help
     // box when `addArrow`. It waits in `unFolloweryet`.
     SCR_Player* Spawn(eng::Vec3 position, bool addArrow);
@@ -51,12 +50,8 @@ class SCR_PlayerSubSpawner : public SCR_Singleton<SCR_PlayerSubSpawner>, public 
     // to `died`, the next in line leading when it was the leader.
     void Die(SCR_Player* dier);
     // Back to the leader alone, with the visual it had at game start.
-    void Clear() override;
-    std::vector<GameFlow::Player*> Players() const override;
+    void Clear();
 
     void Awake() override;
     void Update();
-
-  private:
-    void SyncLeaderLink();
 };

@@ -12,7 +12,6 @@
 #include "engine/statics/statics.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/data/animation_loader.h"
 #include "game/data/item_loader.h"
@@ -20,6 +19,7 @@
 #include "game/data/progress.h"
 #include "game/squad/character_animation.h"
 #include "game/squad/hand.h"
+#include "game/squad/player.h"
 #include "game/ui/character_item.h"
 #include "game/ui/game_menu.h"
 #include "game/ui/ui_director.h"
@@ -33,9 +33,13 @@ void SetActive(eng::GameObject* object, bool active) {
 
 }  // namespace
 
-std::string SCR_CharacterShop::currentCharacterName() {
+SCR_CharacterAnimation* SCR_CharacterShop::currentCharacterAnim() {
     SCR_CharacterItem* item = currentCharacter.Get();
-    const SCR_CharacterAnimation* a = item ? item->anim() : nullptr;
+    return item ? item->anim() : nullptr;
+}
+
+std::string SCR_CharacterShop::currentCharacterName() {
+    const SCR_CharacterAnimation* a = currentCharacterAnim();
     return a ? a->characterName : std::string();
 }
 
@@ -88,9 +92,8 @@ void SCR_CharacterShop::Start() {
 }
 
 void SCR_CharacterShop::SortItems() {
-    const GameFlow::Player* leader = GameFlow::Links::leader.Get();
-    const eng::Vec3 scale =
-        leader ? GameFlow::Links::leader.Component()->GetTransform().LocalScale() : eng::Vec3(1);
+    const SCR_Player* leader = SCR_Player::Instance();
+    const eng::Vec3 scale = leader ? leader->GetTransform().LocalScale() : eng::Vec3(1);
     for (size_t i = 0; i < items.size(); ++i) {
         SCR_CharacterItem* item = items[i].Get();
         if (!item) continue;

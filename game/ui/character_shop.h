@@ -13,11 +13,11 @@
 #include "engine/core/handle.h"
 #include "engine/core/prefab.h"
 #include "engine/ui/widgets.h"
-#include "game/core/game_flow_links.h"
 
+class SCR_CharacterAnimation;
 class SCR_CharacterItem;
 
-class SCR_CharacterShop : public eng::Component, public GameFlow::Shop {
+class SCR_CharacterShop : public eng::Component {
   public:
     static constexpr float DISTANCE_EACH_CHARACTER = 2.15f;
     static constexpr const char* SAVE_SELECTION = "save_selection";
@@ -33,6 +33,9 @@ class SCR_CharacterShop : public eng::Component, public GameFlow::Shop {
 
     inline static eng::Ref<SCR_CharacterShop> instance;
     inline static eng::Ref<SCR_CharacterItem> currentCharacter;
+    // The chosen item's figure, which the leader wears in a run and whose skin every stray
+    // copies; none while no item is chosen.
+    static SCR_CharacterAnimation* currentCharacterAnim();
     // The character name of the chosen item's figure, or "".
     static std::string currentCharacterName();
 
@@ -48,7 +51,7 @@ class SCR_CharacterShop : public eng::Component, public GameFlow::Shop {
     void Start();
     void Update();
 
-    void Init() override;
+    void Init();
     void On();
     void Off();
     void BuyOrPlay();

@@ -6,10 +6,10 @@
 #include "engine/core/application.h"
 #include "engine/core/transform.h"
 #include "engine/ui/selectable.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/data/modules.h"
 #include "game/data/progress.h"
+#include "game/squad/player.h"
 #include "game/ui/character_shop.h"
 #include "game/ui/game_setting.h"
 #include "game/ui/sound_manager.h"
@@ -29,9 +29,9 @@ void SCR_GameMenu::OnEnable() {
     SCR_SoundManager::PlayMusic(Music::MAIN_MENU);
     HideSettings();
     if (SCR_CharacterShop* shop = characterShop.Get()) shop->Off();
-    if (GameFlow::Player* leader = GameFlow::Links::leader.Get()) {
-        GameFlow::Links::leader.Component()->GetTransform().SetPosition(PLAYER_MENU_POSITION);
-        if (eng::GameObject* gun = leader->Gun()) gun->SetActive(false);
+    if (SCR_Player* leader = SCR_Player::Instance()) {
+        leader->GetTransform().SetPosition(PLAYER_MENU_POSITION);
+        if (eng::GameObject* gun = leader->gun.Get()) gun->SetActive(false);
     }
     UpdateCoinText();
 }

@@ -3,9 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/statics/statics.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/core/pool.h"
+#include "game/enemies/enemy_spawner.h"
 #include "game/services/ads_event.h"
 #include "game/services/ads_manager.h"
 #include "game/squad/hand.h"
@@ -86,8 +86,7 @@ void SCR_UIDirector::ChangeState(SCR_BaseState* state) {
     if (current && state == d->menu.Get() && current != state) {
         // Every run starts from a freshly loaded scene.
         SCR_Pool::Flush();
-        if (GameFlow::EnemySpawner* spawner = GameFlow::Links::enemySpawner.Get())
-            spawner->ClearEnemies();
+        SCR_EnemySpawner::Enemies.clear();
         eng::World& world = d->GetGameObject()->GetWorld();
         world.LoadScene(world.ActiveScene());
         return;

@@ -3,9 +3,8 @@
 // starts and a closer menu size. In on the menu and at victory, out when a run starts. Each
 // zoom replays from its fixed start size, so zooming in twice replays the whole zoom.
 #include "engine/core/component.h"
-#include "game/core/game_flow_links.h"
 
-class SCR_CameraController : public eng::Component, public GameFlow::CameraZoom {
+class SCR_CameraController : public eng::Component {
   public:
     float cameraSizeZome = 0;    // orthographic size of the close-up (designer setting)
     float cameraZZoom = 0;       // designer setting; no zoom reads it
@@ -15,7 +14,7 @@ class SCR_CameraController : public eng::Component, public GameFlow::CameraZoom 
 
     void Awake();
 
-    void ZoomIn() override;
+    void ZoomIn();
     void ZoomOut();
     // The zoom tween's per-step callback: sets the main camera's size.
     void UpdateCameraSize(float size);

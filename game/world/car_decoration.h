@@ -7,9 +7,8 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/core/game_flow_links.h"
 
-class SCR_CarDecoration : public eng::Component, public GameFlow::Car {
+class SCR_CarDecoration : public eng::Component {
   public:
     static constexpr const char* ANIMATION_PLAY = "Play";
     static constexpr float LIFT_DELAY = 0.35f;
@@ -19,8 +18,8 @@ class SCR_CarDecoration : public eng::Component, public GameFlow::Car {
     eng::Vec3 originPosition{0};  // where it stood when the scene was made
     eng::Ref<eng::Animator> animator;
 
-    void Reset() override;
-    void Play() override;
+    void Reset();
+    void Play();
     void TriggerFly();
     void TriggerFly2();
     void TriggerFly3();

@@ -127,6 +127,24 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNone) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// A kept copy of a list is still the list while every entry is the Ref it copied, in the same
+// order; an object made in a freed slot is not the one that was there.
+TEST_F(Lifecycle, SameRefsTellsAListFromItsCopyByTheObjectsTheRefsWereTakenFrom) {
+    using List = std::vector<eng::Ref<eng::GameObject>>;
+    eng::GameObject* a = world.CreateObject("a");
+    eng::GameObject* b = world.CreateObject("b");
+    const List copy = {a, b, nullptr};
+    EXPECT_TRUE(eng::SameRefs(copy, List{a, b, nullptr}));
+    EXPECT_FALSE(eng::SameRefs(copy, List{b, a, nullptr}));
+    EXPECT_FALSE(eng::SameRefs(copy, List{a, b}));
+    EXPECT_TRUE(eng::SameRefs(List{}, List{}));
+    world.Destroy(b);
+    Frame();
+    eng::GameObject* c = world.CreateObject("c");
+    EXPECT_FALSE(eng::SameRefs(copy, List{a, c, nullptr}));
+    EXPECT_TRUE(eng::SameRefs(copy, List(copy))) << "b's Ref reads none and is still b's";
+}
+
 // Roots leave in O(1) and leave a hole behind; no reader may ever see the hole or a changed order.
 TEST_F(Lifecycle, RootListKeepsCreationOrderAsRootsLeaveAndReturn) {
     auto names = [this] {

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 !std::isfinite(row->enemySpawnIntervalMax) || !std::isfinite(row->enemySpeedExtra))
                 __builtin_trap();
             for (int draw = 0; draw <= 100; draw += 25)
-                if (static_cast<int>(SCR_EnemySpawner::TypeForDraw(*row, draw)) > 4)
+                if (SCR_EnemySpawner::TypeForDraw(*row, draw) > EnemyType::RANDOMLY)
                     __builtin_trap();
             volatile float sink = row->enemySpawnIntervalMin + row->enemySpawnIntervalMax +
                                   row->enemySpeedExtra + static_cast<float>(row->targetEnemies) +

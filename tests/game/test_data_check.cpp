@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,28 @@ TEST(DataCheck, NearestKeyIgnoresCaseAndTakesTheFirstOnATie) {
     EXPECT_EQ(NearestKey("speedMV", known), "speedMVMin");
     EXPECT_EQ(NearestKey("health", known), "maxHealth");
     EXPECT_EQ(NearestKey("x", {}), "");
+}
+
+// The fuzzers start from sound seeds that hold every enemy kind's section and weight, so a kind
+// added to the table is fuzzed from the first run on.
+TEST(DataCheck, TheFuzzSeedsHoldEveryEnemyKind) {
+    const std::filesystem::path corpus =
+        std::filesystem::path(DUSK_TEST_DATA).parent_path() / "fuzz" / "corpus";
+    const struct {
+        const char* seed;
+        Lines (*check)(const eng::JsonNode&);
+    } seeds[] = {
+        {"enemies/Enemies.json", CheckEnemiesData},
+        {"json/Enemies.json", CheckEnemiesData},
+        {"difficults/Difficults.json", CheckDifficultsData},
+        {"json/Difficults.json", CheckDifficultsData},
+    };
+    for (const auto& s : seeds) {
+        std::ifstream in(corpus / s.seed);
+        ASSERT_TRUE(in) << s.seed;
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(s.check(eng::JsonNode::Parse(text)), Lines{}) << s.seed;
+    }
 }
 
 class DataFilesTest : public game_test::GameTest {};

@@ -3,12 +3,16 @@
 // and groups, and the level progress bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/resources/sprite.h"
 #include "engine/scene_render/render_system.h"
@@ -485,6 +489,35 @@ TEST_F(EnemyTest, ARunOpensWithThreeSingleEnemiesAndGroupsGatherAroundOnePoint) 
             }
             EXPECT_LE(maxX - minX, 3.0f);
             EXPECT_LE(maxZ - minZ, 3.0f);
+        }
+    }
+}
+
+// Every row of the table of kinds is wired through: the scene gives it a template of its own,
+// and an enemy placed of that kind is a copy of it that reads its numbers from its own section.
+TEST_F(EnemyTest, EveryKindIsPlacedFromItsOwnTemplateWithItsOwnSectionsNumbers) {
+    std::string enemies = "{";
+    for (const EnemyKind& kind : ENEMY_KINDS)
+        enemies += std::string(enemies.size() > 1 ? ", " : "") + "\"" + kind.section +
+                   "\": {\"maxHealth\": " + std::to_string(20 + static_cast<int>(kind.type)) + "}";
+    Write("Datas/Enemies.json", enemies + "}");
+    SCR_Modules::InitModules();
+    StartRun();
+    std::set<const eng::Prefab*> templates;
+    for (const EnemyKind& kind : ENEMY_KINDS) {
+        const eng::Prefab* prefab = spawner_->TemplateOf(kind.type);
+        ASSERT_NE(prefab, nullptr) << kind.section;
+        EXPECT_TRUE(templates.insert(prefab).second) << kind.section << " shares a template";
+        eng::ClearLog();
+        SCR_Enemy* enemy = Place(kind.type, {0, 0, 20});
+        ASSERT_NE(enemy, nullptr) << kind.section;
+        const auto& copies = SCR_Pool::GetObjectList(*prefab);
+        EXPECT_TRUE(std::any_of(copies.begin(), copies.end(), [&](const auto& ref) {
+            return ref.Get() == enemy->GetGameObject();
+        })) << kind.section;
+        EXPECT_EQ(eng::LogErrors(), std::vector<std::string>{}) << kind.section;
+        if (kind.numbers != EnemyNumbers::NONE) {
+            EXPECT_EQ(enemy->maxHealth, 20 + static_cast<int>(kind.type)) << kind.section;
         }
     }
 }

@@ -1,5 +1,5 @@
-// The squared cut the guns' search skips enemies by: every square at or past it has a root at
-// the limit or beyond, and the square just below it does not (so the cut skips all it can).
+// The guns' nearest-enemy walk over the flat copy of the enemies' places, four at a time, against
+// the plain walk it stands for.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,39 +15,6 @@
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-TEST(EnemyPlacesTest, SquaredCutKeepsEveryRootBelowTheLimitAndSkipsTheRest) {
-    std::vector<float> limits = {
-        1e-30f, 1e-20f, 0.5f, 1, 2, 3, 10, 12.5f, 1e19f, 1e20f, std::numeric_limits<float>::max()};
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> exponent(-20, 20);
-    for (int i = 0; i < 2000; ++i)
-        limits.push_back(std::pow(2.0f, exponent(rng)));
-    for (float limit : limits) {
-        const float cut = SquaredDistanceCut(limit);
-        ASSERT_GE(std::sqrt(cut), limit) << limit;
-        const float below = std::nextafter(cut, 0.0f);
-        EXPECT_LT(std::sqrt(below), limit) << limit;
-        // Squares near the limit's own square, where rounding could go either way.
-        float s = std::nextafter(limit * limit, 0.0f);
-        for (int k = 0; k < 6; ++k, s = std::nextafter(s, kInf))
-            EXPECT_EQ(s >= cut, std::sqrt(s) >= limit) << limit << " " << s;
-    }
-}
-
-TEST(EnemyPlacesTest, SquaredCutEdgesAgreeWithTheRootTest) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float squares[] = {0, 1e-40f, 1, 4, 1e30f, kInf, nan};
-    for (float limit : {0.0f, -0.0f, -1.0f, -kInf, kInf, nan}) {
-        const float cut = SquaredDistanceCut(limit);
-        for (float s : squares) {
-            if (s >= cut) {
-                EXPECT_GE(std::sqrt(s), limit) << limit << " " << s;
-            }
-        }
-    }
-    EXPECT_TRUE(std::isnan(SquaredDistanceCut(nan)));
-}
 
 // The four-at-a-time walk against the plain one, glm's distance at every place, over seeded
 // crowds: odd lengths, places without objects, NaN and infinite places, ties on the limit.
@@ -85,7 +52,7 @@ TEST(EnemyPlacesTest, NextNearerFindsWhatAPlainWalkFinds) {
         // Both walks run on, taking each found place's distance as the next limit.
         while (true) {
             float d = -1;
-            p = NextNearer(p, end, self, limit, SquaredDistanceCut(limit), d);
+            p = NextNearer(p, end, self, limit, eng::SquaredDistanceCut(limit), d);
             float expected = -1;
             for (; q != end; ++q) {
                 expected = glm::distance(self, eng::Vec2(q->x, q->z));

@@ -1,97 +1,80 @@
-// The game flow: the visible extents, the spawn geometry around the leader, and the order of
-// the five transitions.
+// The game flow: creation and the services' start, the visible extents, the spawn geometry
+// around the leader, and the order of the five transitions on the game's own scene.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/prefab.h"
 #include "engine/input/input.h"
 #include "engine/random/random.h"
+#include "engine/services/ads.h"
+#include "engine/services/analytics.h"
+#include "engine/services/registry.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 #include "game/core/camera.h"
 #include "game/core/game_event.h"
 #include "game/core/gameplay.h"
 #include "game/data/difficult_manager.h"
 #include "game/data/modules.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/services/ads_manager.h"
+#include "game/services/facebook_manager.h"
+#include "game/squad/player.h"
+#include "game/squad/player_sub_spawner.h"
+#include "game/ui/character_item.h"
+#include "game/ui/character_shop.h"
+#include "game/world/camera_controller.h"
+#include "game/world/car_decoration.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/play_fixture.h"
 
 namespace {
 
+using game_test::kFrame;
+
+// What the flow asks of the advertising and analytics layers, in the order it asks.
 std::vector<std::string> g_calls;
 
-std::string StateTag() {
-    return std::string("@") + GameStateName(SCR_Gameplay::State);
-}
+struct StubAd : eng::ads::Ad {
+    eng::ads::AdFormat format;
+    std::string unit;
+    StubAd(eng::ads::AdFormat f, std::string u) : format(f), unit(std::move(u)) {}
+    eng::ads::AdFormat Format() const override { return format; }
+    const std::string& UnitId() const override { return unit; }
+    void Load(const eng::ads::AdRequest&) override {}
+    bool IsLoaded() const override { return false; }
+    void Show() override {}
+    void Release() override {}
+};
 
-struct FakePlayer : eng::Component, GameFlow::Player {
-    std::string id;
-    float direction = 0;
-    eng::GameObject* gun = nullptr;
-    explicit FakePlayer(std::string name) : id(std::move(name)) {}
-    // As after a death: the gun is off until the flow switches it on again.
-    void Reset() override {
-        g_calls.push_back(id + ".Reset");
-        if (gun) gun->SetActive(false);
+struct RecordingAds : eng::ads::AdService {
+    void Initialize(std::function<void()>) override { g_calls.push_back("ads.Initialize"); }
+    std::shared_ptr<eng::ads::Ad> Create(eng::ads::AdFormat format,
+                                         const std::string& unitId) override {
+        g_calls.push_back(format == eng::ads::AdFormat::Interstitial ? "ads.Interstitial"
+                                                                     : "ads.Rewarded");
+        return std::make_shared<StubAd>(format, unitId);
     }
-    void Play() override { g_calls.push_back(id + ".Play"); }
-    void PlayAnim(AnimationState state) override {
-        g_calls.push_back(id + ".PlayAnim" + std::to_string(static_cast<int>(state)));
+    bool Showing() const override { return false; }
+};
+
+// Logs the analytics events; `probe` tells what the field looks like at each of them.
+struct RecordingAnalytics : eng::analytics::AnalyticsService {
+    std::function<std::string()> probe;
+    bool IsInitialized() const override { return false; }
+    void Initialize(std::function<void()>, std::function<void(bool)>) override {
+        g_calls.push_back("analytics.Initialize");
     }
-    eng::GameObject* Gun() const override { return gun; }
-    float Direction() const override { return direction; }
-};
-
-struct FakeSquad : eng::Component, GameFlow::Squad {
-    std::vector<FakePlayer*> players;
-    void Clear() override { g_calls.push_back("squad.Clear"); }
-    void Play() override { g_calls.push_back("squad.Play"); }
-    std::vector<GameFlow::Player*> Players() const override {
-        return {players.begin(), players.end()};
+    void ActivateApp() override {}
+    void LogEvent(const std::string& name, std::optional<float>, const Params&) override {
+        g_calls.push_back(name + (probe ? " " + probe() : ""));
     }
-};
-
-struct FakeSpawner : eng::Component, GameFlow::EnemySpawner {
-    void ClearEnemies() override { g_calls.push_back("enemies.Clear" + StateTag()); }
-    void Play() override { g_calls.push_back("spawner.Play"); }
-};
-
-struct GunProbe : eng::Component {
-    void OnEnable() { g_calls.push_back("gun.On"); }
-};
-
-struct FakeCar : eng::Component, GameFlow::Car {
-    void Reset() override { g_calls.push_back("car.Reset"); }
-    void Play() override { g_calls.push_back("car.Play"); }
-};
-
-struct FakeZoom : eng::Component, GameFlow::CameraZoom {
-    void ZoomIn() override { g_calls.push_back("camera.ZoomIn"); }
-};
-
-// The play screen fetches a data module in its own creation step.
-struct ModuleReader : eng::Component {
-    bool sawDifficulty = false;
-    void Awake() { sawDifficulty = SCR_Modules::GetModule<SCR_DifficultManager>() != nullptr; }
-};
-
-struct FakeShop : eng::Component, GameFlow::Shop {
-    void Init() override {
-        g_calls.push_back(SCR_Modules::HasModule<SCR_DifficultManager>() ? "shop.Init"
-                                                                         : "shop.Init-early");
-    }
-};
-
-struct FakeServices : GameFlow::Ads, GameFlow::Analytics {
-    void Init(bool interstitial, bool rewarded) override {
-        g_calls.push_back(std::string("ads.Init") + (interstitial ? "1" : "0") +
-                          (rewarded ? "1" : "0"));
-    }
-    void Update() override { ++adFrames; }
-    void Init() override { g_calls.push_back("analytics.Init"); }
-    void StartGame() override { g_calls.push_back("analytics.StartGame"); }
-    void EndGame() override { g_calls.push_back("analytics.EndGame"); }
-    int adFrames = 0;
 };
 
 class GameplayTest : public game_test::GameTest {
@@ -100,6 +83,8 @@ class GameplayTest : public game_test::GameTest {
         GameTest::SetUp();
         g_calls.clear();
         eng::Input::SetScreenSize(540, 960);
+        eng::services::Set<eng::ads::AdService>(&ads_);
+        eng::services::Set<eng::analytics::AnalyticsService>(&analytics_);
         world_ = std::make_unique<eng::World>();
     }
     void TearDown() override {
@@ -123,42 +108,33 @@ class GameplayTest : public game_test::GameTest {
         return flow_;
     }
 
+    // A squad of one leader and a shop whose row is one plain item per character.
     void Link(eng::World& w, SCR_Gameplay& flow) {
-        eng::GameObject* squadObject = w.CreateObject("squad");
-        squad_ = squadObject->AddComponent<FakeSquad>();
-        leader_ = w.CreateObject("leader")->AddComponent<FakePlayer>("leader");
-        follower_ = w.CreateObject("follower")->AddComponent<FakePlayer>("follower");
-        squad_->players = {leader_, follower_};
-        gun_ = w.CreateObject("gun");
-        gun_->AddComponent<GunProbe>();
-        gun_->SetActive(false);
-        leader_->gun = gun_;
-        GameFlow::Links::leader = leader_;
-        GameFlow::Links::squad = squad_;
-        GameFlow::Links::enemySpawner = w.CreateObject("spawner")->AddComponent<FakeSpawner>();
-        flow.carDecoration = w.CreateObject("car")->AddComponent<FakeCar>();
-        flow.cameraController = w.CreateObject("zoom")->AddComponent<FakeZoom>();
-        flow.shop = w.CreateObject("shop")->AddComponent<FakeShop>();
-        GameFlow::Links::ads = &services_;
-        GameFlow::Links::analytics = &services_;
+        squad_ = w.CreateObject("squad")->AddComponent<SCR_PlayerSubSpawner>();
+        leader_ = w.CreateObject("leader")->AddComponent<SCR_Player>();
+        squad_->players = {leader_};
+        shop_ = w.CreateObject("shop")->AddComponent<SCR_CharacterShop>();
+        shop_->itemTemplate = &itemTemplate_;
+        flow.shop = shop_;
     }
 
-    void ListenToEvents(SCR_Gameplay& flow) {
-        SCR_GameEvent::ResetAP.Add(&flow, [] { g_calls.push_back("ResetAP" + StateTag()); });
-        SCR_GameEvent::GameOver.Add(&flow, [] { g_calls.push_back("GameOver" + StateTag()); });
-        SCR_GameEvent::GameContinue.Add(&flow,
-                                        [] { g_calls.push_back("GameContinue" + StateTag()); });
-    }
+    // The play screen fetches a data module in its own creation step.
+    struct ModuleReader : eng::Component {
+        bool sawDifficulty = false;
+        void Awake() { sawDifficulty = SCR_Modules::GetModule<SCR_DifficultManager>() != nullptr; }
+    };
 
     std::unique_ptr<eng::World> world_;
     bool withLinks_ = true;
-    FakeSquad* squad_ = nullptr;
-    FakePlayer* leader_ = nullptr;
-    FakePlayer* follower_ = nullptr;
-    eng::GameObject* gun_ = nullptr;
+    eng::Prefab itemTemplate_{"item",
+                              [](eng::GameObject& o) { o.AddComponent<SCR_CharacterItem>(); }};
+    SCR_PlayerSubSpawner* squad_ = nullptr;
+    SCR_Player* leader_ = nullptr;
+    SCR_CharacterShop* shop_ = nullptr;
     ModuleReader* reader_ = nullptr;
     SCR_Gameplay* flow_ = nullptr;
-    FakeServices services_;
+    RecordingAds ads_;
+    RecordingAnalytics analytics_;
 };
 
 TEST_F(GameplayTest, CreationMeasuresTheScreenAndBuildsTheModulesFirst) {
@@ -170,12 +146,18 @@ TEST_F(GameplayTest, CreationMeasuresTheScreenAndBuildsTheModulesFirst) {
     EXPECT_EQ(SCR_Gameplay::CANVAS_HEIGHT, 2048);
     EXPECT_FLOAT_EQ(SCR_Gameplay::CANVAS_WIDTH, 1152);
     EXPECT_TRUE(reader_->sawDifficulty) << "components made after the flow find the modules";
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"shop.Init"}));
+    // The shop's row is built from the character list, so the modules were there before it.
+    EXPECT_EQ(shop_->items.size(), 1u);
+    EXPECT_EQ(SCR_CharacterShop::currentCharacter.Get(), shop_->items[0].Get());
+    EXPECT_TRUE(g_calls.empty()) << "the services start before the first frame, not at creation";
 
-    world_->Frame(1.0f / 60);
-    world_->Frame(1.0f / 60);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"shop.Init", "ads.Init11", "analytics.Init"}));
-    EXPECT_EQ(services_.adFrames, 2);
+    world_->Frame(kFrame);
+    world_->Frame(kFrame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"ads.Initialize", "ads.Interstitial",
+                                                 "ads.Rewarded", "analytics.Initialize"}));
+    EXPECT_NEAR(SCR_AdsManager::timeShowInterstitial - SCR_AdsManager::TIME_SHOW_INTERSTITIAL,
+                2 * kFrame, 1e-5f)
+        << "advertising steps once a frame";
 }
 
 TEST_F(GameplayTest, ExtentsFollowTheCameraAndEdgesAreOutside) {
@@ -226,7 +208,11 @@ TEST_F(GameplayTest, ForwardAngleIsAroundTheLeadersHeadingInRadians) {
     EXPECT_LT(lo, -25 * k);
     EXPECT_GT(hi, 25 * k);
 
-    leader_->direction = 350;
+    // Walking at 350 degrees.
+    leader_->speedX = std::cos(350 * 0.017453292f);
+    leader_->speedZ = std::sin(350 * 0.017453292f);
+    const float heading = leader_->Direction();
+    ASSERT_NEAR(heading, 350, 1e-3f);
     bool beyondFullTurn = false;
     for (int i = 0; i < 2000; ++i) {
         const float a = flow->GetRandomAngleForwardPlayer(180);
@@ -235,7 +221,7 @@ TEST_F(GameplayTest, ForwardAngleIsAroundTheLeadersHeadingInRadians) {
         beyondFullTurn |= a > 2 * 3.14159265f;
     }
     EXPECT_TRUE(beyondFullTurn) << "the angle is not wrapped";
-    EXPECT_EQ(flow->GetRandomAngleForwardPlayer(0), 350 * k);
+    EXPECT_EQ(flow->GetRandomAngleForwardPlayer(0), heading * k);
 }
 
 TEST_F(GameplayTest, SpawnPointsLieBeyondAScreenCentredOnTheLeader) {
@@ -267,45 +253,6 @@ TEST_F(GameplayTest, SpawnPointsLieBeyondAScreenCentredOnTheLeader) {
     EXPECT_EQ(blend.y, 0);
 }
 
-TEST_F(GameplayTest, TransitionsCallInTheirOrder) {
-    SCR_Gameplay* flow = BuildScene();
-    ListenToEvents(*flow);
-    g_calls.clear();
-    struct Case {
-        void (SCR_Gameplay::*transition)();
-        GameState after;
-        std::vector<std::string> calls;
-    };
-    const Case cases[] = {
-        {&SCR_Gameplay::Menu,
-         GameState::WELCOME,
-         {"ResetAP@WELCOME", "squad.Clear", "leader.Reset", "leader.PlayAnim1", "car.Reset"}},
-        {&SCR_Gameplay::Play,
-         GameState::PLAYING,
-         {"enemies.Clear@PLAYING", "spawner.Play", "leader.Play", "gun.On", "squad.Play",
-          "car.Play", "analytics.StartGame"}},
-        {&SCR_Gameplay::Victory,
-         GameState::VICTORY,
-         {"leader.PlayAnim4", "follower.PlayAnim4", "camera.ZoomIn", "analytics.EndGame"}},
-        {&SCR_Gameplay::Defeat,
-         GameState::DEFEAT,
-         {"GameOver@DEFEAT", "enemies.Clear@DEFEAT", "analytics.EndGame"}},
-        // The enemies die while the state is still DEFEAT: no coins, no kill credit.
-        {&SCR_Gameplay::Continue,
-         GameState::PLAYING,
-         {"GameContinue@DEFEAT", "leader.Reset", "leader.Play", "gun.On"}},
-    };
-    for (const Case& c : cases) {
-        g_calls.clear();
-        (flow->*c.transition)();
-        EXPECT_EQ(g_calls, c.calls) << GameStateName(c.after);
-        EXPECT_EQ(SCR_Gameplay::State, c.after);
-    }
-    EXPECT_EQ(SCR_Gameplay::runs, 1);
-    EXPECT_EQ(SCR_Gameplay::victories, 1);
-    EXPECT_EQ(SCR_Gameplay::defeats, 1);
-}
-
 TEST_F(GameplayTest, TransitionsRunWithNothingLinked) {
     withLinks_ = false;
     SCR_Gameplay* flow = BuildScene();
@@ -330,7 +277,122 @@ TEST_F(GameplayTest, StateSurvivesAReloadAndTheNewSceneRebuildsTheModules) {
     EXPECT_EQ(SCR_Gameplay::State, GameState::DEFEAT);
     EXPECT_EQ(SCR_Gameplay::instance.Get(), flow_);
     EXPECT_NE(SCR_Modules::GetModule<SCR_DifficultManager>(), before);
-    EXPECT_EQ(GameFlow::Links::leader.Get(), leader_) << "the new scene's leader";
+    EXPECT_EQ(SCR_Player::Instance(), leader_) << "the new scene's leader";
+}
+
+// The transitions on the game's own scene. What each one does is read off the field at the
+// moments something tells: the three game events, the leader's gun switching on, and the
+// analytics events; every entry says how far the transition had got.
+struct GunProbe : eng::Component {
+    std::function<void()> onEnable;
+    void OnEnable() {
+        if (onEnable) onEnable();
+    }
+};
+
+class TransitionOrderTest : public game_test::PlayTest {
+  protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        flow_ = SCR_Gameplay::instance.Get();
+        squad_ = SCR_PlayerSubSpawner::Instance();
+        car_ = flow_->carDecoration.Get();
+        zoom_ = flow_->cameraController.Get();
+        ASSERT_TRUE(flow_ && squad_ && car_ && zoom_ && Leader() && Leader()->gun);
+        squad_->intervalSpawn = {2, 2};
+        Seconds(2);  // the menu's own zoom has settled
+        analytics_.probe = [this] { return Field(); };
+        eng::services::Set<eng::analytics::AnalyticsService>(&analytics_);
+        SCR_GameEvent::ResetAP.Add(flow_, [this] { Note("ResetAP"); });
+        SCR_GameEvent::GameOver.Add(flow_, [this] { Note("GameOver"); });
+        SCR_GameEvent::GameContinue.Add(flow_, [this] { Note("GameContinue"); });
+        Leader()->gun->AddComponent<GunProbe>()->onEnable = [this] { Note("gun.On"); };
+    }
+
+    void Note(const std::string& what) { g_calls.push_back(what + " " + Field()); }
+
+    // The state, the squad's size, the leader in or out of play, every member's animation,
+    // the live enemies, the stray countdown, the car at home or away (and its lift to come)
+    // and the zoom running.
+    std::string Field() const {
+        std::string anims;
+        for (const SCR_Player* p : squad_->players)
+            anims += std::to_string(static_cast<int>(p->playerState));
+        const bool carHome = car_->GetTransform().Position() == car_->originPosition;
+        const bool carLifting = car_->IsInvoking(&SCR_CarDecoration::SetZWhenFly);
+        return std::string("@") + GameStateName(SCR_Gameplay::State) +
+               " squad=" + std::to_string(squad_->players.size()) +
+               (Leader()->isInvisible ? " out" : " in") + " anims=" + anims +
+               " enemies=" + std::to_string(SCR_EnemySpawner::Enemies.size()) +
+               (squad_->time == kTimerOff ? " timer=off" : " timer=on") +
+               (carHome ? " car=home" : " car=away") + (carLifting ? "+lift" : "") +
+               (eng::Tween::Count(zoom_->GetGameObject()) > 0 ? " zoom=on" : " zoom=off");
+    }
+
+    static constexpr float kTimerOff = 999;
+    SCR_Gameplay* flow_ = nullptr;
+    SCR_PlayerSubSpawner* squad_ = nullptr;
+    SCR_CarDecoration* car_ = nullptr;
+    SCR_CameraController* zoom_ = nullptr;
+    RecordingAnalytics analytics_;
+};
+
+TEST_F(TransitionOrderTest, EachTransitionCallsInItsOrder) {
+    struct Case {
+        void (SCR_Gameplay::*transition)();
+        std::function<void()> before;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        // A stand-in enemy left from before is gone before the spawner places the run's three;
+        // the leader is in play when its gun comes on, the strays and the car come after.
+        {&SCR_Gameplay::Play,
+         [this] {
+             PlaceEnemy({5, 0, 5});
+             squad_->time = kTimerOff;
+         },
+         {"gun.On @PLAYING squad=1 in anims=1 enemies=3 timer=off car=home zoom=off",
+          "StartGame @PLAYING squad=1 in anims=1 enemies=3 timer=on car=home+lift zoom=off",
+          "end @PLAYING squad=1 in anims=1 enemies=3 timer=on car=home+lift zoom=off"}},
+        // Every member celebrates, then the camera closes in, then the run is logged.
+        {&SCR_Gameplay::Victory,
+         [this] {
+             SCR_EnemySpawner::Instance()->spawnEnemyCooldown = 1e9f;  // no group comes
+             Recruit();
+         },
+         {"EndGame @VICTORY squad=2 in anims=44 enemies=3 timer=on car=home+lift zoom=on",
+          "end @VICTORY squad=2 in anims=44 enemies=3 timer=on car=home+lift zoom=on"}},
+        // The enemies hear GameOver while still listed, and the list empties before the log.
+        {&SCR_Gameplay::Defeat,
+         [] {},
+         {"GameOver @DEFEAT squad=2 in anims=44 enemies=3 timer=on car=home+lift zoom=on",
+          "EndGame @DEFEAT squad=2 in anims=44 enemies=0 timer=on car=home+lift zoom=on",
+          "end @DEFEAT squad=2 in anims=44 enemies=0 timer=on car=home+lift zoom=on"}},
+        // The enemies die while the state is still DEFEAT; the leader is back in play before
+        // its gun comes on, and the state turns last.
+        {&SCR_Gameplay::Continue,
+         [] { Leader()->gun->SetActive(false); },  // as a death left it
+         {"GameContinue @DEFEAT squad=2 in anims=44 enemies=0 timer=on car=home+lift zoom=on",
+          "gun.On @DEFEAT squad=2 in anims=14 enemies=0 timer=on car=home+lift zoom=on",
+          "end @PLAYING squad=2 in anims=14 enemies=0 timer=on car=home+lift zoom=on"}},
+        // ResetAP goes out before the squad is cleared; the leader stands idle, the car is home.
+        {&SCR_Gameplay::Menu,
+         [this] { Seconds(0.5f); },  // the car has lifted off
+         {"ResetAP @WELCOME squad=2 in anims=14 enemies=0 timer=on car=away zoom=off",
+          "end @WELCOME squad=1 out anims=1 enemies=0 timer=on car=home zoom=off"}},
+    };
+    SCR_Gameplay* flow = flow_;
+    for (const Case& c : cases) {
+        c.before();
+        g_calls.clear();
+        (flow->*c.transition)();
+        g_calls.push_back("end " + Field());
+        EXPECT_EQ(g_calls, c.calls);
+    }
+    EXPECT_EQ(SCR_Gameplay::runs, 1);
+    EXPECT_EQ(SCR_Gameplay::victories, 1);
+    EXPECT_EQ(SCR_Gameplay::defeats, 1);
+    EXPECT_EQ(SCR_Gameplay::continues, 1);
 }
 
 }  // namespace

@@ -74,7 +74,6 @@ class PauseTest : public ScreensTest {
         ResetGameStatics();
         analytics_ = std::make_unique<eng::analytics::LocalAnalyticsService>(AnalyticsFile());
         eng::services::Set<eng::analytics::AnalyticsService>(analytics_.get());
-        GameFlow::Links::analytics = &SCR_FacebookManager::Face();
         world_ = std::make_unique<eng::World>();
         world_->System<eng::services::ServicesSystem>();
         game::RegisterScenes(*world_);

@@ -77,8 +77,6 @@ class ResultsTest : public GameTest {
                    std::chrono::duration_cast<std::chrono::system_clock::duration>(
                        std::chrono::duration<double>(eng::Time::UnscaledNow()));
         };
-        GameFlow::Links::ads = &SCR_AdsManager::Face();
-        GameFlow::Links::analytics = &SCR_FacebookManager::Face();
         world_ = std::make_unique<eng::World>();
         world_->System<eng::services::ServicesSystem>();
         game::RegisterScenes(*world_);

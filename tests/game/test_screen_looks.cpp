@@ -15,7 +15,6 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
-#include "game/core/game_flow_links.h"
 #include "game/core/gameplay.h"
 #include "game/data/modules.h"
 #include "game/data/progress.h"
@@ -247,7 +246,6 @@ TEST_F(LooksTest, ResultPanelsAndTheirWordsStayInsideTheScreenAtEveryShape) {
 
 TEST_F(LooksTest, TheResultPanelsTellTheRunContinuesIncluded) {
     FakeClock();
-    GameFlow::Links::analytics = &SCR_FacebookManager::Face();
     SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
     Frames(2);
     SCR_UIPlay& play = *SCR_UIDirector::PlayState();

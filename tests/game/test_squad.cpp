@@ -130,7 +130,6 @@ TEST_F(SquadTest, DeathsHandTheLeadOnAndTheLastOneIsTheGameOver) {
     SCR_Player* third = Recruit();
     first->Die(nullptr);
     EXPECT_EQ(Leader(), second);
-    EXPECT_EQ(GameFlow::Links::leader.Get(), second);
     EXPECT_EQ(squad_->died, std::vector<SCR_Player*>{first});
     EXPECT_EQ(first->playerState, AnimationState::DIE);
     EXPECT_TRUE(first->isInvisible);

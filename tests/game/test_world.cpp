@@ -23,6 +23,7 @@
 #include "game/data/progress.h"
 #include "game/world/auto_fade.h"
 #include "game/world/blood.h"
+#include "game/world/camera_controller.h"
 #include "game/world/car_decoration.h"
 #include "game/world/coin_spawner.h"
 #include "game/world/ground.h"

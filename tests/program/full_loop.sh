@@ -2,22 +2,17 @@
 # The whole loop as the autopilot plays it for 6 virtual minutes: defeats with and without a
 # continue, victories with claimed bonuses, every return to the menu a clean scene reload, and
 # the analytics file holding one start per run and one end per result. The game plays from a
-# resource folder of the test's own whose one difficulty row is short and crowded with dogs,
-# bomb zombies and ducks, so that every step of the loop comes within minutes whatever the
-# shipped table's tuning; the steps are counted over the three seeds together.
+# resource folder of the test's own: the game's sprites and fonts with the data of
+# tests/program/data/full_loop/, one short difficulty row crowded with dogs, bomb zombies and
+# ducks, and enemy numbers of its own, so that every step of the loop comes within minutes on any
+# seed whatever the shipped tuning. The steps are counted over the three seeds together.
 set -euo pipefail
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 source "$(dirname "$0")/lib/own_resources.sh"
-own_resources "$tmp/resources" <<'JSON'
-{"DIFFICULT": [
-  {"targetEnemies": 30, "enemySpawnIntervalMin": 1.6, "enemySpawnIntervalMax": 2.6,
-   "percentSpawnAround": 50, "enemySpeedExtra": 1.15, "percentZombie": 45,
-   "percentZombieIdle": 10, "percentZombieRun": 15, "percentDuck": 30}
-]}
-JSON
-seeds=(5 18 29)
+own_resources "$tmp/resources" "$(dirname "$0")/data/full_loop"
+seeds=(1 2 3)
 for seed in "${seeds[@]}"; do
     "$bin" --headless --autopilot --seed "$seed" --seconds 360 --data-dir "$tmp/$seed" \
         --resources "$tmp/resources" --report "$tmp/$seed.json" 2>"$tmp/$seed.log" &
