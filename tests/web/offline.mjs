@@ -17,7 +17,7 @@ if (!url || !site) {
 }
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const FILES = ['index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-  'duskpatrol.js', 'duskpatrol.wasm', 'duskpatrol.data'];
+  'duskpatrol.js', 'duskpatrol.wasm', 'duskpatrol.data', 'duskpatrol-rest.js', 'duskpatrol-rest.data'];
 const consoleLines = [];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
