@@ -40,11 +40,20 @@ struct WebGame {
     Clock::time_point start = Clock::now();
     bool drawn = false;
     bool paused = false;
+    // The pictures the first screen does not show arrive after its first frame; until they are
+    // in place the menu shows but takes no input, so no run starts without them.
+    bool restArrived = false;
     // ?autopilot: the same player as the desktop's, its finger fed before each frame.
     std::optional<autopilot::Autopilot> pilot;
 };
 
 WebGame* g_game = nullptr;
+
+// clang-format off
+EM_JS(bool, DuskRestArrived, (), {
+    return window.duskpatrol.rest === 'ready';
+});
+// clang-format on
 
 // Sound may start only inside a user gesture: the first touch or click starts it.
 void StartSound() {
@@ -53,6 +62,8 @@ void StartSound() {
 
 void Frame() {
     WebGame& game = *g_game;
+    if (!game.restArrived) game.restArrived = DuskRestArrived();
+    game.page->HoldEvents(!game.restArrived);
     game.page->PollEvents();
     const bool paused = game.page->Hidden();
     if (paused != game.paused) {
@@ -62,7 +73,7 @@ void Frame() {
     // A hidden page pauses a run of the game's own, so coming back shows the pause panel.
     eng::Input::SetFocused(!paused);
     const float dt = game.clock.Tick(Clock::now(), paused);
-    if (game.pilot && !paused) game.pilot->Feed(eng::Time::UnscaledNow());
+    if (game.pilot && !paused && game.restArrived) game.pilot->Feed(eng::Time::UnscaledNow());
     game.world.Frame(dt);
     if (!game.drawn) {
         game.drawn = true;

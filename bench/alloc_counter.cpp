@@ -10,10 +10,15 @@
 namespace {
 std::atomic<uint64_t> g_allocations{0};
 std::atomic<bool> g_watching{false};
+thread_local uint64_t t_allocations = 0;
 }  // namespace
 
 uint64_t bench::AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
+}
+
+uint64_t bench::ThreadAllocationCount() {
+    return t_allocations;
 }
 
 void bench::WatchAllocations(bool on) {
@@ -27,6 +32,7 @@ void bench::WatchAllocations(bool on) {
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (g_watching.load(std::memory_order_relaxed)) bench::WatchedAllocation(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -35,6 +41,7 @@ void* operator new(std::size_t size) {
 // from the same heap as the delete below.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (g_watching.load(std::memory_order_relaxed)) bench::WatchedAllocation(size);
     return std::malloc(size ? size : 1);
 }

@@ -13,6 +13,9 @@
 namespace bench {
 
 uint64_t AllocationCount();
+// The calling thread's allocations only: a frame is the main thread's work, while the store's
+// writer and the services' worker allocate on their own threads at times of their own.
+uint64_t ThreadAllocationCount();
 void WatchAllocations(bool on);
 void WatchedAllocation(std::size_t size);
 

@@ -273,11 +273,11 @@ void BM_GameFrameAllocations(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 600; ++i) {
             scene->Maintain();
-            const uint64_t before = bench::AllocationCount();
+            const uint64_t before = bench::ThreadAllocationCount();
             bench::WatchAllocations(watch);
             scene->Frame();
             bench::WatchAllocations(false);
-            const uint64_t made = bench::AllocationCount() - before;
+            const uint64_t made = bench::ThreadAllocationCount() - before;
             allocations += made;
             most = std::max(most, made);
             allocating += made > 0 ? 1 : 0;

@@ -7,7 +7,8 @@
 # CPU slowed 4 times and not: the stress scene drawn through WebGL and a late level played by
 # the autopilot, beside a bare WebGL page that clears and draws one full-screen quad at the same
 # size; the game's first frame after the page opens (from the server and from the service
-# worker's copy), its download as served and its WebAssembly heap after 60 s of play.
+# worker's copy), when the second download's pictures are in, its download as served (all of it,
+# and what the first frame waits for) and its WebAssembly heap after 60 s of play.
 # Usage: bash tools/web_bench.sh [--repeat N] [--no-phone] [--profile FILE.cpuprofile]
 #                                [driver arguments]
 #   driver arguments: --enemies N (1000) --warmup N (300) --frames N (600)
@@ -155,10 +156,13 @@ for rate in (1, 4):
     g = find("game", rate)
     if not g: continue
     mib = 1024 * 1024
-    print(f"game, CPU x{rate}: first frame {g['first_frame_ms']:.0f} ms after the page opens, "
+    first = sum(v for k, v in g['sizes'].items() if k.startswith('duskpatrol.'))
+    print(f"game, CPU x{rate}: first frame {g['first_frame_ms']:.0f} ms after the page opens "
+          f"(the rest of the pictures in at {g['rest_ms']:.0f} ms), "
           f"{g['second_first_frame_ms']:.0f} ms from the service worker's copy; download "
-          f"{g['download_bytes'] / mib:.2f} MiB as served (" +
-          ", ".join(f"{k.split('.')[1]} {v / 1024:.0f} KiB" for k, v in sorted(g['sizes'].items())) +
+          f"{g['download_bytes'] / mib:.2f} MiB as served, {first / mib:.2f} MiB before the "
+          "first frame (" +
+          ", ".join(f"{k} {v / 1024:.0f} KiB" for k, v in sorted(g['sizes'].items())) +
           f"); WebAssembly heap {g['heap_menu_bytes'] / mib:.1f} MiB at the menu, "
           f"{g['heap_after_60s_bytes'] / mib:.1f} MiB after 60 s of play (level {g['level']}, "
           f"{g['errors']} errors)")

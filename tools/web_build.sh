@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web version of the game (WebAssembly and WebGL 1, through Emscripten) into a
-# folder ready to serve: the page, its manifest and icons, duskpatrol.js, .wasm and .data, and
-# the service worker that keeps them for offline play.
+# folder ready to serve: the page, its manifest and icons, duskpatrol.js, .wasm and .data (the
+# first screen's resources), duskpatrol-rest.js and .data (the other pictures, fetched once the
+# first frame shows), and the service worker that keeps them for offline play.
 # Installs what is missing first. The build itself is kept in build/web (DUSK_WEB_BUILD_DIR
 # chooses another), so a second run only rebuilds what changed.
 # Usage: tools/web_build.sh [OUT]     (default: build/web/site)
@@ -25,12 +26,13 @@ cmake --build "$build" --target duskpatrol
 site="$build/app"
 mkdir -p "$out"
 for f in index.html manifest.webmanifest icon-192.png icon-512.png \
-         duskpatrol.js duskpatrol.wasm duskpatrol.data; do
+         duskpatrol.js duskpatrol.wasm duskpatrol.data duskpatrol-rest.js duskpatrol-rest.data; do
     cp "$site/$f" "$out/$f"
 done
 # The service worker caches the files above under this build's version, taken from their
 # contents: an unchanged build keeps its cache, a changed one replaces it whole.
 version=$(cd "$out" && cat index.html manifest.webmanifest icon-192.png icon-512.png \
-    duskpatrol.js duskpatrol.wasm duskpatrol.data | sha256sum | cut -c1-16)
+    duskpatrol.js duskpatrol.wasm duskpatrol.data duskpatrol-rest.js duskpatrol-rest.data |
+    sha256sum | cut -c1-16)
 sed "s/@DUSK_VERSION@/$version/" "$site/service-worker.js" >"$out/service-worker.js"
 echo "web_build: the game is in $out (serve it with tools/web_serve.sh)"

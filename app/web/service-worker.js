@@ -7,7 +7,8 @@
 const VERSION = '@DUSK_VERSION@';
 const CACHE = 'duskpatrol-' + VERSION;
 const FILES = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-               'duskpatrol.js', 'duskpatrol.wasm', 'duskpatrol.data'];
+               'duskpatrol.js', 'duskpatrol.wasm', 'duskpatrol.data', 'duskpatrol-rest.js',
+               'duskpatrol-rest.data'];
 
 self.addEventListener('install', (event) => {
   // Every file as the server has it now, all or nothing: the browser asks whether its own copy

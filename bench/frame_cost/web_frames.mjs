@@ -7,8 +7,9 @@
 //   floor   URL is bench/frame_cost's floor.html: a clear and one full-screen quad a frame
 //   stress  URL is bench/frame_cost's index.html: the stress scene drawn through WebGL
 //   game    URL is the game's site: the autopilot plays a late level; also the first frame
-//           after the page opens, the same from the service worker's copy, the download as
-//           served, and the WebAssembly heap at the menu and after 60 s of play
+//           after the page opens, when the rest of the pictures are in, the first frame from
+//           the service worker's copy, the download as served, and the WebAssembly heap at the
+//           menu and after 60 s of play
 //   CHROMIUM   the browser (default /usr/bin/chromium)
 import { chromium } from 'playwright-core';
 
@@ -63,13 +64,22 @@ async function game(context) {
     const name = new URL(request.url()).pathname.split('/').pop();
     const s = await request.sizes().catch(() => null);
     // The first visit's downloads only: the second start's come from the service worker.
-    if (s && s.responseBodySize > 0 && name.startsWith('duskpatrol.') && !(name in sizes))
+    if (s && s.responseBodySize > 0 && name.startsWith('duskpatrol') && !(name in sizes))
       sizes[name] = s.responseBodySize;
   });
   const loaded = () => page.waitForFunction(() => window.duskpatrol && window.duskpatrol.loaded,
     null, { timeout: 120000 }).then(() => page.evaluate(() => window.duskpatrol.firstFrameMs));
   await page.goto(url, { waitUntil: 'commit' });
   const firstMs = await loaded();
+  // The pictures the menu does not show follow the first frame in a download of their own.
+  await page.waitForFunction(() => window.duskpatrol.rest === 'ready', null, { timeout: 120000 });
+  const restMs = await page.evaluate(() => window.duskpatrol.restMs);
+  // The page's own record of what it fetched fills in a size the request events missed (the
+  // body as it came over the wire, so gzip's size where the server compressed it).
+  const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
+    .map((e) => [new URL(e.name).pathname.split('/').pop(), e.encodedBodySize]));
+  for (const [name, bytes] of fetched)
+    if (name.startsWith('duskpatrol') && bytes > 0 && !(name in sizes)) sizes[name] = bytes;
   const menuHeap = await heap(page);
   // The service worker keeps the files once the game shows; the second start comes from it.
   await page.waitForFunction(async () => {
@@ -84,7 +94,7 @@ async function game(context) {
   if (rest > 0) await sleep(rest);
   const r = await page.evaluate(() => window.duskpatrol.report());
   const download = Object.values(sizes).reduce((a, b) => a + b, 0);
-  return { ...spread(times), first_frame_ms: firstMs, second_first_frame_ms: secondMs,
+  return { ...spread(times), first_frame_ms: firstMs, rest_ms: restMs, second_first_frame_ms: secondMs,
     download_bytes: download, sizes, heap_menu_bytes: menuHeap, heap_after_60s_bytes: await heap(page),
     level: r.level, state: r.state, enemies: r.enemies.length !== undefined ? r.enemies.length : r.enemies,
     errors: r.errors.length };

@@ -100,6 +100,10 @@ bool GlDevice::Init() {
     positionAttr_ = glGetAttribLocation(program_, "a_position");
     uvAttr_ = glGetAttribLocation(program_, "a_uv");
     colorAttr_ = glGetAttribLocation(program_, "a_color");
+    // The sampler reads texture unit 0 for the program's life: set once here, not looked up
+    // by name every frame.
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
 
     // Every quad uses the same two triangles, so one index buffer serves every draw call.
     std::vector<uint16_t> indices(static_cast<size_t>(kMaxQuadsPerDraw) * 6);
@@ -170,7 +174,6 @@ void GlDevice::BeginPass(glm::ivec2 viewport, const Color& clearColor) {
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttr_));
@@ -208,7 +211,12 @@ int GlDevice::DrawQuads(size_t firstQuad, size_t quadCount, int page, BlendMode 
         boundPage_ = page;
     }
     if (static_cast<int>(blend) != blend_) {
-        glBlendFunc(GL_ONE, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        if (blend == BlendMode::Opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
         blend_ = static_cast<int>(blend);
     }
     int calls = 0;

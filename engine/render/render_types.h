@@ -23,7 +23,10 @@ struct Quad {
 
 // Alpha: ordinary see-through drawing. Additive: light that brightens what is below (sparks).
 // Both work on premultiplied colour, so they differ only in the destination factor.
-enum class BlendMode : uint8_t { Alpha, Additive };
+// Opaque is the renderer's own choice, never a sprite's: Alpha drawing of a picture with no
+// see-through pixel at full alpha hides what is below whatever the blending, so it is drawn
+// without reading the screen back (the same pixels, less work per pixel for the GPU).
+enum class BlendMode : uint8_t { Alpha, Additive, Opaque };
 
 // Rectangle with its origin at the bottom-left corner (canvas units or pixels).
 struct Rect {

@@ -53,6 +53,15 @@ bool SurelyOutsideView(float a00, float a01, float a10, float a11, glm::vec2 b, 
     return (bounded & past) != 0;
 }
 
+// Alpha drawing that cannot show what is below it, a solid picture at full alpha, is drawn
+// without blending: the same pixels for less work per pixel.
+BlendMode DrawnBlend(BlendMode asked, const AtlasRegion& region, uint32_t rgba) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &rgba, 4);
+    return asked == BlendMode::Alpha && region.opaque && bytes[3] == 255 ? BlendMode::Opaque
+                                                                         : asked;
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -194,7 +203,7 @@ void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float an
     q.v[2] = {corners[2].x, corners[2].y, u1, v_top, rgba};
     q.v[3] = {corners[3].x, corners[3].y, u0, v_top, rgba};
     worldOrder_.push_back({SortKey(layer, order, height), static_cast<uint32_t>(worldQuads_.size()),
-                           static_cast<uint16_t>(region.page), blend});
+                           static_cast<uint16_t>(region.page), DrawnBlend(blend, region, rgba)});
     worldQuads_.push_back(q);
 }
 
@@ -222,13 +231,16 @@ void Renderer::DrawWorldQuad(const WorldQuad& quad) {
         clip[k] = (quad.corners[k] - camera_.position) * worldToClipScale_;
     if (OutsideView(clip)) return;
     Quad q;
+    // Drawn without blending only when all four corners are at full alpha.
+    BlendMode blend = DrawnBlend(quad.blend, *region, PackPremultiplied(quad.colors[0]));
     for (int i = 0; i < 4; ++i) {
         auto k = static_cast<size_t>(i);
         q.v[i] = {clip[k].x, clip[k].y, uvs[i].x, uvs[i].y, PackPremultiplied(quad.colors[k])};
+        if (DrawnBlend(quad.blend, *region, q.v[i].color) != blend) blend = quad.blend;
     }
     worldOrder_.push_back({SortKey(quad.sortingLayer, quad.orderInLayer, quad.height),
                            static_cast<uint32_t>(worldQuads_.size()),
-                           static_cast<uint16_t>(region->page), quad.blend});
+                           static_cast<uint16_t>(region->page), blend});
     worldQuads_.push_back(q);
 }
 

@@ -40,24 +40,28 @@ AtlasRegion TextureAtlas::Add(int w, int h, const uint8_t* rgba, Edge edge) {
     int padded_h = h + 2 * kPadding;
     for (size_t i = 0; i < pages_.size(); ++i) {
         if (auto at = pages_[i].packer.Insert(padded_w, padded_h)) {
-            Blit(static_cast<int>(i), *at, w, h, rgba, edge);
-            return {static_cast<int>(i), *at + kPadding, {w, h}};
+            const bool solid = Blit(static_cast<int>(i), *at, w, h, rgba, edge);
+            return {static_cast<int>(i), *at + kPadding, {w, h}, solid && edge == Edge::Extrude};
         }
     }
     // An image larger than a page gets a page of its own size (GLES2 allows any size as long
     // as the texture neither repeats nor has mipmaps).
     Page& page = NewPage(std::max(kPageSize, padded_w), std::max(kPageSize, padded_h));
     auto at = page.packer.Insert(padded_w, padded_h);
-    Blit(static_cast<int>(pages_.size() - 1), *at, w, h, rgba, edge);
-    return {static_cast<int>(pages_.size() - 1), *at + kPadding, {w, h}};
+    const bool solid = Blit(static_cast<int>(pages_.size() - 1), *at, w, h, rgba, edge);
+    return {static_cast<int>(pages_.size() - 1),
+            *at + kPadding,
+            {w, h},
+            solid && edge == Edge::Extrude};
 }
 
-void TextureAtlas::Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge) {
+bool TextureAtlas::Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge) {
     const int pw = w + 2 * kPadding;
     const int ph = h + 2 * kPadding;
     const size_t rowBytes = static_cast<size_t>(pw) * 4;
     Upload upload{page, at, {pw, ph}, std::vector<uint8_t>(rowBytes * static_cast<size_t>(ph))};
     uint8_t* out = upload.pixels.data();
+    bool solid = true;
     for (int py = 0; py < ph; ++py, out += rowBytes) {
         const bool border_row = py < kPadding || py >= kPadding + h;
         if (border_row && edge == Edge::Clear) continue;  // the buffer starts clear
@@ -69,7 +73,10 @@ void TextureAtlas::Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rg
             const uint8_t a = src[3];
             if (a == 255) {
                 std::copy_n(src, 4, dst);
-            } else if (a != 0) {
+                continue;
+            }
+            solid = false;
+            if (a != 0) {
                 dst[0] = Premultiply(src[0], a);
                 dst[1] = Premultiply(src[1], a);
                 dst[2] = Premultiply(src[2], a);
@@ -84,6 +91,7 @@ void TextureAtlas::Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rg
         }
     }
     uploads_.push_back(std::move(upload));
+    return solid;
 }
 
 const AtlasRegion& TextureAtlas::AddImage(const Image& image) {

@@ -22,6 +22,8 @@ struct AtlasRegion {
     int page = -1;
     glm::ivec2 origin{0};
     glm::ivec2 size{0};
+    // Every pixel solid, its border extruded: filtering anywhere inside reads full alpha.
+    bool opaque = false;
 };
 
 class TextureAtlas {
@@ -73,7 +75,8 @@ class TextureAtlas {
 
   private:
     Page& NewPage(int w, int h);
-    void Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge);
+    // Returns whether every pixel was solid.
+    bool Blit(int page, glm::ivec2 at, int w, int h, const uint8_t* rgba, Edge edge);
 
     std::vector<Page> pages_;
     std::vector<Upload> uploads_;

@@ -1,6 +1,7 @@
 // Steady play allocates nothing on the heap: in a settled run of the benchmarks' stress scene
 // (a squad firing into a crowd, hits, deaths, body parts, fades, kill coins) no frame calls
-// operator new, whatever the frame does. Allocation counts do not depend on the machine's
+// operator new, whatever the frame does (on the thread that runs it: the store's writer and the
+// services' worker keep their own times). Allocation counts do not depend on the machine's
 // speed, so the check is exact on every run. The run is smaller than the benchmark's, to stay
 // quick in the debug and sanitizer builds.
 #include <gtest/gtest.h>
@@ -45,9 +46,9 @@ TEST(FrameAllocations, ASettledRunAllocatesNothingInItsFrames) {
     for (int i = 0; i < kCountedFrames; ++i) {
         scene.Maintain();
         const size_t copies = PooledCopies();
-        const uint64_t before = bench::AllocationCount();
+        const uint64_t before = bench::ThreadAllocationCount();
         scene.Frame();
-        const uint64_t made = bench::AllocationCount() - before;
+        const uint64_t made = bench::ThreadAllocationCount() - before;
         // A pool that meets a new peak makes a copy: that is the pool doing its work, rare
         // once settled, and not a cost of every frame.
         if (PooledCopies() != copies) {

@@ -56,6 +56,52 @@ TEST(RenderBatchTest, DrawCallsBreakOnlyOnPageOrBlendChange) {
     EXPECT_EQ(r.Build().batches, 4);  // page 0, page 1, page 0, page 0 additive
 }
 
+// A solid picture drawn see-through at full alpha cannot show what is below, so it is drawn
+// without blending; anything that could let the screen through keeps the mode it asked for.
+TEST(RenderBatchTest, OnlySolidPicturesAtFullAlphaSkipBlending) {
+    Image solid = Solid(4, 4, 1, "solid");
+    Image holed = Solid(4, 4, 2, "holed");
+    holed.rgba[3 + 4 * 5] = 0;  // one clear pixel inside
+    Image soft = Solid(4, 4, 3, "soft");
+    soft.rgba[3] = 200;  // one half-clear corner pixel
+    Sprite ssolid = Whole(solid, 4), sholed = Whole(holed, 4), ssoft = Whole(soft, 4);
+    struct Case {
+        const char* what;
+        const Sprite* sprite;  // nullptr: a world quad of the atlas's white
+        float alpha;
+        BlendMode asked, drawn;
+    } cases[] = {
+        {"solid, full alpha", &ssolid, 1.0f, BlendMode::Alpha, BlendMode::Opaque},
+        {"solid, faded", &ssolid, 0.99f, BlendMode::Alpha, BlendMode::Alpha},
+        {"solid, additive", &ssolid, 1.0f, BlendMode::Additive, BlendMode::Additive},
+        {"a clear pixel", &sholed, 1.0f, BlendMode::Alpha, BlendMode::Alpha},
+        {"a soft pixel", &ssoft, 1.0f, BlendMode::Alpha, BlendMode::Alpha},
+        {"white quad", nullptr, 1.0f, BlendMode::Alpha, BlendMode::Opaque},
+        {"white quad, a faded corner", nullptr, 0.5f, BlendMode::Alpha, BlendMode::Alpha},
+    };
+    for (const Case& c : cases) {
+        Renderer r;
+        r.BeginFrame({100, 100}, CameraView{});
+        if (c.sprite) {
+            SpriteDraw d;
+            d.sprite = c.sprite;
+            d.color.a = c.alpha;
+            d.blend = c.asked;
+            r.DrawSprite(d);
+        } else {
+            WorldQuad q;
+            q.corners = {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)};
+            q.colors.fill(Color{1, 1, 1, 1});
+            q.colors[3].a = c.alpha;
+            q.blend = c.asked;
+            r.DrawWorldQuad(q);
+        }
+        r.Build();
+        ASSERT_EQ(r.FrameBatches().size(), 1u) << c.what;
+        EXPECT_EQ(r.FrameBatches()[0].blend, c.drawn) << c.what;
+    }
+}
+
 TEST(RenderBatchTest, WorldSortsAndUiFollowsInSubmissionOrder) {
     Image image = Solid(4, 4, 1, "a");
     Sprite s = Whole(image, 4);

@@ -282,6 +282,24 @@ async function slowLoad(browser) {
   await context.close();
 }
 
+// When the second download cannot be fetched, the menu that holds every touch till it is in
+// says so instead of standing there.
+async function restFails(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await openPage(context);
+  await page.route('**/duskpatrol-rest.data', (route) => route.abort());
+  await page.goto(url, { waitUntil: 'load' });
+  await waitLoaded(page);
+  await page.waitForFunction(() => window.duskpatrol.rest === 'failed', null, { timeout: 30000 });
+  const shown = await page.evaluate(() => ({
+    over: !document.getElementById('loading').classList.contains('done'),
+    text: document.getElementById('status').textContent,
+  }));
+  check(shown.over && shown.text.includes('could not load'),
+    'a second download that fails is said over the game', shown);
+  await context.close();
+}
+
 // The native program's scripted headless run, compiled to WebAssembly and run inside the page
 // (?headless&script=...): it ends cleanly and plays as many frames and runs as the native one.
 // Its wall time is no measure of the frame cost: the two builds' maths libraries round a few
@@ -503,6 +521,7 @@ try {
   await everyShape(browser);
   await autopilotInPage(browser);
   await slowLoad(browser);
+  await restFails(browser);
   let headless = null;
   if (process.env.DUSK_BENCH_SCRIPT && process.env.DUSK_NATIVE_REPORT) {
     headless = await headlessInPage(browser, readFileSync(process.env.DUSK_BENCH_SCRIPT, 'utf8'),

@@ -17,7 +17,7 @@ if (!url || !site) {
 }
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const FILES = ['index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-  'duskpatrol.js', 'duskpatrol.wasm', 'duskpatrol.data'];
+  'duskpatrol.js', 'duskpatrol.wasm', 'duskpatrol.data', 'duskpatrol-rest.js', 'duskpatrol-rest.data'];
 const consoleLines = [];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -57,7 +57,10 @@ async function waitKept(page, version, ms = 90000) {
       const r = await navigator.serviceWorker.getRegistration();
       return r && r.active ? r.active.state : null;
     });
-    if (active === 'activated' && Object.keys(caches).length === 1 && caches['duskpatrol-' + version])
+    // The worker may show as active a moment before its kept files can be listed here.
+    const files = caches['duskpatrol-' + version] || [];
+    if (active === 'activated' && Object.keys(caches).length === 1 &&
+      FILES.every((file) => files.includes(file)))
       return caches;
   }
   return kept(page);

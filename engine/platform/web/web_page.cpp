@@ -162,6 +162,7 @@ void WebPage::PollEvents() {
     hiddenSinceFrame_ = false;
     Input::BeginFrame();
     FitCanvas();
+    if (holding_) return;
     // CSS pixels from the page's top left to the drawable's pixels from its bottom left.
     const glm::vec2 scale = glm::vec2(drawable_) / cssSize_;
     for (const Event& e : queued_) {

@@ -31,8 +31,10 @@ class WebPage {
     WebPage& operator=(const WebPage&) = delete;
 
     // Starts Input's frame, fits the canvas to its on-page size (Input's screen size follows)
-    // and feeds Input the pointer events that arrived since the last call.
+    // and feeds Input the pointer events that arrived since the last call. While events are
+    // held they wait in the queue, in order, and reach Input at the first poll after.
     void PollEvents();
+    void HoldEvents(bool hold) { holding_ = hold; }
 
     // The canvas's backing store in physical pixels.
     glm::ivec2 DrawableSize() const { return drawable_; }
@@ -67,6 +69,7 @@ class WebPage {
     bool hidden_ = false;
     bool hiddenSinceFrame_ = false;
     bool pausedFrame_ = false;
+    bool holding_ = false;
     std::vector<Event> queued_;
     std::function<void()> firstGesture_;
     bool gestured_ = false;
