@@ -130,14 +130,14 @@ eng::GameObject* SCR_Player::GetNearestEnemy(float range) const {
     float limit = range;
     // The distance first: the component look-up is the dear part, and every gun of the squad
     // runs this search over every enemy each frame.
-    if (const std::vector<EnemyPlace>* places = CurrentEnemyPlaces()) {
-        const EnemyPlace* p = places->data();
-        const EnemyPlace* end = p + places->size();
+    if (const std::vector<eng::CrowdPlace>* places = CurrentEnemyPlaces()) {
+        const eng::CrowdPlace* p = places->data();
+        const eng::CrowdPlace* end = p + places->size();
         float cut = eng::SquaredDistanceCut(limit);
         while (p != end) {
             // A tight walk to the next enemy nearer than the best so far; the look-up after it.
             float d = 0;
-            p = NextNearer(p, end, self, limit, cut, d);
+            p = eng::CrowdPlaces::NextNearer(p, end, self, limit, cut, d);
             if (p == end) break;
             if (Targetable(*p->object)) {
                 best = p->object;
