@@ -244,6 +244,41 @@ TEST_F(LooksTest, ResultPanelsAndTheirWordsStayInsideTheScreenAtEveryShape) {
     }
 }
 
+// The victory's reward popup holds the most: badge, figures, the bonus row and the offer all sit
+// inside the panel's frame, not on it, at every shape.
+TEST_F(LooksTest, TheVictoryPopupKeepsEverythingInsideItsFrameAtEveryShape) {
+    constexpr float kFrame = 20;  // the panel's rim, in canvas units
+    const struct {
+        int w, h;
+    } shapes[] = {{360, 640}, {412, 915}, {768, 1024}, {640, 360}, {915, 412}, {300, 900}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        eng::Input::SetScreenSize(shape.w, shape.h);
+        LoadScene();
+        SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
+        Frames(1);
+        SCR_Gameplay::State = GameState::VICTORY;
+        SCR_UIDirector::ChangeState(SCR_UIDirector::VictoryState());
+        Frames(150);
+        eng::GameObject* panelObject = Object("Victory/PopupClaim/Panel");
+        ASSERT_NE(panelObject, nullptr);
+        ASSERT_TRUE(panelObject->ActiveInHierarchy());
+        eng::Rect inner = eng::ui::RectOf(*panelObject);
+        inner.x += kFrame;
+        inner.y += kFrame;
+        inner.width -= 2 * kFrame;
+        inner.height -= 2 * kFrame;
+        for (const char* part : {"Badge", "RunFigures", "Bonus/Plus", "Bonus/CoinClaim",
+                                 "Bonus/Coin", "Bonus/CoinsWord", "BtnClaim"})
+            EXPECT_TRUE(Inside(eng::ui::RectOf(*panelObject->Find(part)), inner)) << part;
+        for (eng::ui::Text* text : panelObject->GetComponentsInChildren<eng::ui::Text>()) {
+            if (text->text == "Victory" || text->text == "No thanks") continue;  // on the edges
+            EXPECT_TRUE(Inside(eng::ui::RectOf(*text->GetGameObject()), inner)) << text->text;
+            EXPECT_TRUE(text->shrinkToFit) << text->text << " may outgrow its place";
+        }
+    }
+}
+
 TEST_F(LooksTest, TheResultPanelsTellTheRunContinuesIncluded) {
     FakeClock();
     SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
