@@ -41,15 +41,9 @@ for section in enemies.values():
 json.dump(enemies, open(path, "w"), indent=2)
 PY
 
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp >"$tmp/xvfb.err" 2>&1 &
-xvfb=$!
-for _ in $(seq 1 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.05
-done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(tr -d '\n' <"$tmp/display")"
+source "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb "$tmp" 800x800 || fail "Xvfb did not start"
+export DISPLAY=$xvfb_display
 unset SDL_VIDEODRIVER
 
 # Waits until the analytics lines in the run's data folder hold `what`: the game writes

@@ -23,15 +23,9 @@ export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
     2>>"$tmp/log" || { cat "$tmp/log"; echo "desktop_screenshot: FAILED: timed run"; exit 1; }
 # The same screenshot in a real window, on a private Xvfb server.
 command -v Xvfb >/dev/null || { echo "desktop_screenshot: FAILED: Xvfb missing"; exit 1; }
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 1 100); do
-    [ -s "$tmp/display" ] && break
-    sleep 0.05
-done
-[ -s "$tmp/display" ] || { echo "desktop_screenshot: FAILED: Xvfb did not start"; exit 1; }
-env -u SDL_VIDEODRIVER DISPLAY=":$(tr -d '\n' <"$tmp/display")" "$bin" --window 270x480 \
+source "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb "$tmp" 800x800 || { echo "desktop_screenshot: FAILED: Xvfb did not start"; exit 1; }
+env -u SDL_VIDEODRIVER DISPLAY="$xvfb_display" "$bin" --window 270x480 \
     --screenshot "$tmp/window.png" --seconds 0.5 --data-dir "$tmp/data" 2>>"$tmp/log" ||
     { cat "$tmp/log"; echo "desktop_screenshot: FAILED: window screenshot"; exit 1; }
 python3 - "$tmp" <<'PY'

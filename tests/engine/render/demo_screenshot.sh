@@ -20,17 +20,10 @@ case "$mode" in
         ;;
     xvfb)
         command -v Xvfb >/dev/null || { echo "demo_screenshot: FAILED: Xvfb missing" >&2; exit 1; }
-        # -displayfd picks a free display number and writes it once the server is ready.
-        exec 3>"$work/display"
-        Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb=$!
-        for _ in $(seq 1 100); do
-            [ -s "$work/display" ] && break
-            sleep 0.05
-        done
-        display=$(tr -d '\n' <"$work/display")
-        [ -n "$display" ] || { cat "$work/xvfb.log" >&2; echo "demo_screenshot: FAILED: Xvfb did not start" >&2; exit 1; }
-        env -u SDL_VIDEODRIVER DISPLAY=":$display" "$demo" --screenshot "$work/shot.png" --frames 20
+        source "$(dirname "$0")/../../program/lib/xvfb.sh"
+        start_xvfb "$work" 800x1000 ||
+            { cat "$work/xvfb.err" >&2; echo "demo_screenshot: FAILED: Xvfb did not start" >&2; exit 1; }
+        env -u SDL_VIDEODRIVER DISPLAY="$xvfb_display" "$demo" --screenshot "$work/shot.png" --frames 20
         ;;
     *) echo "usage: demo_screenshot.sh RENDER_DEMO offscreen|xvfb" >&2; exit 2 ;;
 esac

@@ -23,17 +23,9 @@ fail() {
 command -v Xvfb >/dev/null || fail "Xvfb missing"
 command -v xdotool >/dev/null || fail "xdotool missing"
 
-# -displayfd picks a free display number and writes it once the server is ready.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-display=$(tr -d '\n' <"$work/display")
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=":$display"
+source "$(dirname "$0")/../../program/lib/xvfb.sh"
+start_xvfb "$work" 1024x1024 || fail "Xvfb did not start"
+export DISPLAY=$xvfb_display
 unset SDL_VIDEODRIVER
 
 "$demo" --seconds 60 >"$work/log" 2>"$work/err" &
