@@ -87,6 +87,20 @@ class LooksTest : public ScreensTest {
                in.y + in.height <= out.y + out.height + 0.5f;
     }
     static float Lightness(eng::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+    // The phone shapes the result screens are held to: portrait, tall, tablet, landscape and a
+    // very narrow one.
+    struct Shape {
+        int w, h;
+    };
+    static constexpr Shape kShapes[] = {{360, 640}, {412, 915}, {768, 1024},
+                                        {640, 360}, {915, 412}, {300, 900}};
+    // A fresh scene at the shape, a run just started.
+    void StartRunAt(Shape shape) {
+        eng::Input::SetScreenSize(shape.w, shape.h);
+        LoadScene();
+        SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
+        Frames(1);
+    }
 
     double now_ = 1000;
 };
@@ -210,15 +224,9 @@ TEST_F(LooksTest, FiguresFadeOutBeforeTheBackdropsEdge) {
 }
 
 TEST_F(LooksTest, ResultPanelsAndTheirWordsStayInsideTheScreenAtEveryShape) {
-    const struct {
-        int w, h;
-    } shapes[] = {{360, 640}, {412, 915}, {768, 1024}, {640, 360}, {915, 412}, {300, 900}};
-    for (const auto& shape : shapes) {
+    for (const Shape shape : kShapes) {
         SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-        eng::Input::SetScreenSize(shape.w, shape.h);
-        LoadScene();
-        SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
-        Frames(1);
+        StartRunAt(shape);
         SCR_UIDirector::ChangeState(SCR_UIDirector::GameOverState());
         Frames(150);  // the no-thanks button too
         const eng::Vec2 size = eng::ui::CanvasSize();
@@ -248,15 +256,9 @@ TEST_F(LooksTest, ResultPanelsAndTheirWordsStayInsideTheScreenAtEveryShape) {
 // inside the panel's frame, not on it, at every shape.
 TEST_F(LooksTest, TheVictoryPopupKeepsEverythingInsideItsFrameAtEveryShape) {
     constexpr float kFrame = 20;  // the panel's rim, in canvas units
-    const struct {
-        int w, h;
-    } shapes[] = {{360, 640}, {412, 915}, {768, 1024}, {640, 360}, {915, 412}, {300, 900}};
-    for (const auto& shape : shapes) {
+    for (const Shape shape : kShapes) {
         SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
-        eng::Input::SetScreenSize(shape.w, shape.h);
-        LoadScene();
-        SCR_UIDirector::ChangeState(SCR_UIDirector::PlayState());
-        Frames(1);
+        StartRunAt(shape);
         SCR_Gameplay::State = GameState::VICTORY;
         SCR_UIDirector::ChangeState(SCR_UIDirector::VictoryState());
         Frames(150);
