@@ -140,6 +140,8 @@ const StaticsOwner kStatics{
                   "the last component type's id, handed out on its first use"),
     StaticLasting("eng::detail::IsATable<T>()::table", "empty",
                   "per cast type, which component types are one"),
+    StaticLasting("eng::GameObject::layerChanges_", "0",
+                  "changes of any object's layer since the start; readers compare it"),
 };
 }  // namespace
 
