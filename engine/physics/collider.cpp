@@ -146,8 +146,8 @@ void GatherShapes(const ColliderEntry<Collider>* entries, size_t n, Shape* shape
     }
 }
 
-void GatherShapes(const ColliderEntry<Collider2D>* entries, size_t n, Shape2D* shapes,
-                  Aabb* bounds, uint8_t* layers) {
+void GatherShapes(const ColliderEntry<Collider2D>* entries, size_t n, Shape2D* shapes, Aabb* bounds,
+                  uint8_t* layers) {
     for (size_t i = 0; i < n; ++i) {
         FetchAhead(entries, i, n);
         shapes[i] = entries[i].collider->WorldShape();

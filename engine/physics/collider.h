@@ -70,8 +70,8 @@ struct ColliderEntry {
 // call each.
 void GatherShapes(const ColliderEntry<Collider>* entries, size_t n, Shape* shapes, Aabb* bounds,
                   uint8_t* layers);
-void GatherShapes(const ColliderEntry<Collider2D>* entries, size_t n, Shape2D* shapes,
-                  Aabb* bounds, uint8_t* layers);
+void GatherShapes(const ColliderEntry<Collider2D>* entries, size_t n, Shape2D* shapes, Aabb* bounds,
+                  uint8_t* layers);
 
 class Collider : public Component {
   public:

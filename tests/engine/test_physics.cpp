@@ -737,10 +737,9 @@ TEST(PhysicsArray, CallbacksMatchThePlainPathOnSeededCrowds) {
         const Log plain = PlayCrowd(seed, true);
         EXPECT_EQ(kept, plain);
         for (const char* kind : {".enter:", ".stay:", ".exit:"})
-            EXPECT_GT(std::count_if(kept.begin(), kept.end(),
-                                    [&](const std::string& s) {
-                                        return s.find(kind) != std::string::npos;
-                                    }),
+            EXPECT_GT(std::count_if(
+                          kept.begin(), kept.end(),
+                          [&](const std::string& s) { return s.find(kind) != std::string::npos; }),
                       50)
                 << kind;
     }
