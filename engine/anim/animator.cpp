@@ -200,6 +200,7 @@ bool Animator::Enter(int state, double time) {
 }
 
 void Animator::OnEnable() {
+    TakeBack();
     GetGameObject()->GetWorld().System<AnimatorSystem>().Add(this);
     state_ = -1;
     if (controller_ && !controller_->States().empty()) Enter(controller_->Entry(), 0);

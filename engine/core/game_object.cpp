@@ -141,7 +141,7 @@ const StaticsOwner kStatics{
     StaticLasting("eng::detail::IsATable<T>()::table", "empty",
                   "per cast type, which component types are one"),
     StaticLasting("eng::GameObject::layerChanges_", "0",
-                  "changes of any object's layer since the start; readers compare it"),
+                  "layer changes of objects active in the hierarchy; readers compare it"),
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -209,7 +210,9 @@ void TweenSystem::End(TweenState& tween) {
         tween.onUpdate = nullptr;
         tween.onComplete = nullptr;
     }
-    if (born_.data() <= &tween && &tween < born_.data() + born_.size()) return;
+    // One made in this phase is dropped as it joins the array; only the array's are counted.
+    const std::less<const TweenState*> before;
+    if (before(&tween, tweens_.data()) || !before(&tween, tweens_.data() + tweens_.size())) return;
     const auto at = static_cast<size_t>(&tween - tweens_.data());
     if (ended_ == 0 || at < firstEnded_) firstEnded_ = at;
     ++ended_;
