@@ -9,6 +9,7 @@
 
 #include "engine/json/json.h"
 #include "engine/log/log.h"
+#include "engine/resources/picture_index.h"
 #include "engine/resources/resources.h"
 #include "engine/statics/statics.h"
 
@@ -139,19 +140,34 @@ const Sprite* LoadSprite(std::string_view path) {
     // The cache is asked first: a cached sprite stays available even if its file goes.
     std::error_code ec;
     for (const fs::path& candidate : {png, *file})  // also accept a path with its extension
-        if (CachedSprite(candidate) || fs::is_regular_file(candidate, ec))
+        if (CachedSprite(candidate) || ListedSize(candidate) || fs::is_regular_file(candidate, ec))
             return SpriteOfFile(candidate);
     return NoteMissing(path);
 }
 
 std::optional<std::vector<const Sprite*>> LoadAllSprites(std::string_view folderPath) {
     auto folder = ResourceFile(folderPath);
+    if (!folder) return std::nullopt;
+    // The folder's pictures are its files and those the size list names (which may not have
+    // arrived yet), each once.
+    const std::vector<ListedPicture>* listed = ListedPicturesIn(*folder);
     std::error_code ec;
-    if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
+    const bool isFolder = fs::is_directory(*folder, ec);
+    if (!isFolder && !listed) return std::nullopt;
 
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(*folder, ec))
-        if (IsPng(entry)) files.push_back(entry.path());
+    if (isFolder)
+        for (const auto& entry : fs::directory_iterator(*folder, ec))
+            if (IsPng(entry)) files.push_back(entry.path());
+    if (listed) {
+        const size_t onDisk = files.size();
+        for (const ListedPicture& picture : *listed) {
+            fs::path file = *folder / picture.fileName;
+            if (std::find(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(onDisk),
+                          file) == files.begin() + static_cast<std::ptrdiff_t>(onDisk))
+                files.push_back(std::move(file));
+        }
+    }
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
         std::string sa = a.stem().string(), sb = b.stem().string();
         return sa != sb ? NaturalLess(sa, sb) : a.filename() < b.filename();
