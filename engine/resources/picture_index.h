@@ -6,9 +6,12 @@
 // per picture, and before the pictures the menu does not show have arrived at all. A folder
 // without the list reads every picture's header from its file.
 //
-// A listed picture counts as there, whether its file is yet or not; its pixels are decoded from
-// the file when it is first drawn, which reports a picture that never came or does not match
-// its size. A line that does not read as a path and two positive sizes is reported and skipped.
+// A folder the list names holds exactly the pictures it names, and its files are not looked at
+// (the list is made from the same files, so it names them all); a listed picture counts as
+// there, whether its file is yet or not. Its pixels are decoded from the file when it is first
+// drawn, which reports by name a picture that never came or does not match its size. A folder
+// the list does not name is read from the disk as without a list. A line that does not read as
+// a path and two positive sizes is reported and skipped.
 //
 // Main thread only.
 #include <filesystem>

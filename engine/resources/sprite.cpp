@@ -148,25 +148,17 @@ const Sprite* LoadSprite(std::string_view path) {
 std::optional<std::vector<const Sprite*>> LoadAllSprites(std::string_view folderPath) {
     auto folder = ResourceFile(folderPath);
     if (!folder) return std::nullopt;
-    // The folder's pictures are its files and those the size list names (which may not have
-    // arrived yet), each once.
-    const std::vector<ListedPicture>* listed = ListedPicturesIn(*folder);
-    std::error_code ec;
-    const bool isFolder = fs::is_directory(*folder, ec);
-    if (!isFolder && !listed) return std::nullopt;
-
+    // A folder the size list names holds the pictures it names, whether their files have come
+    // or not, and is not read from the disk; any other folder is listed from the disk.
     std::vector<fs::path> files;
-    if (isFolder)
+    if (const std::vector<ListedPicture>* listed = ListedPicturesIn(*folder)) {
+        for (const ListedPicture& picture : *listed)
+            files.push_back(*folder / picture.fileName);
+    } else {
+        std::error_code ec;
+        if (!fs::is_directory(*folder, ec)) return std::nullopt;
         for (const auto& entry : fs::directory_iterator(*folder, ec))
             if (IsPng(entry)) files.push_back(entry.path());
-    if (listed) {
-        const size_t onDisk = files.size();
-        for (const ListedPicture& picture : *listed) {
-            fs::path file = *folder / picture.fileName;
-            if (std::find(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(onDisk),
-                          file) == files.begin() + static_cast<std::ptrdiff_t>(onDisk))
-                files.push_back(std::move(file));
-        }
     }
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
         std::string sa = a.stem().string(), sb = b.stem().string();

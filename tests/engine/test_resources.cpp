@@ -236,8 +236,9 @@ TEST_F(ResourcesTest, UndecodableImageIsReportedAndLeftOut) {
 
 TEST_F(ResourcesTest, TheListOfPictureSizesStandsInForHeadersAndFilesNotYetThere) {
     // Run_0 is listed and on disk but not a readable picture yet (its size comes from the list,
-    // unopened); Run_1 is listed only (still to come); Run_2 is on disk only. Folder Shop has
-    // no folder on disk at all. One line is not a picture's size.
+    // unopened); Run_1 is listed only (still to come); Run_2 is on disk only, in a listed
+    // folder, so the list leaves it out. Folder Shop has no folder on disk at all; folder Idle
+    // is not listed and is read from the disk. One line is not a picture's size.
     Write("_picture_sizes.txt",
           "Characters/Ann/Run/Run_1.png 6 8\r\n"
           "Characters/Ann/Run/Run_0.png 6 8\n"
@@ -245,16 +246,21 @@ TEST_F(ResourcesTest, TheListOfPictureSizesStandsInForHeadersAndFilesNotYetThere
           "Sprites/Shop/Pedestal.png 20 9\n");
     Write("Characters/Ann/Run/Run_0.png", "arrives later");
     WritePng("Characters/Ann/Run/Run_2.png", 6, 8);
+    WritePng("Characters/Ann/Idle/Idle_0.png", 3, 5);
 
     auto run = eng::LoadAllSprites("Characters/Ann/Run");
     ASSERT_TRUE(run.has_value());
-    EXPECT_EQ(Names(*run), (std::vector<std::string>{"Run_0", "Run_1", "Run_2"}));
+    EXPECT_EQ(Names(*run), (std::vector<std::string>{"Run_0", "Run_1"}));
     for (const auto* sprite : *run)
         EXPECT_EQ(glm::ivec2(sprite->w, sprite->h), glm::ivec2(6, 8)) << sprite->name;
     auto shop = eng::LoadAllSprites("Sprites/Shop/");
     ASSERT_TRUE(shop.has_value());
     EXPECT_EQ(Names(*shop), (std::vector<std::string>{"Pedestal"}));
     EXPECT_EQ(eng::LoadSprite("Sprites/Shop/Pedestal"), shop->front());
+    auto idle = eng::LoadAllSprites("Characters/Ann/Idle");
+    ASSERT_TRUE(idle.has_value());
+    ASSERT_EQ(idle->size(), 1u);
+    EXPECT_EQ(glm::ivec2(idle->front()->w, idle->front()->h), glm::ivec2(3, 5));
     EXPECT_EQ(eng::LoadAllSprites("Sprites/Field"), std::nullopt);  // neither listed nor there
     ASSERT_EQ(eng::LogErrors().size(), 1u);
     EXPECT_TRUE(eng::LogContains("line 3"));
