@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/log/log.h"
@@ -14,11 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kListName = "_picture_sizes.txt";
+constexpr std::string_view kSettingsName = "_sprite.json";
 
 struct PictureList {
     bool read = false;
     fs::path root;  // the resource root it was read for
-    std::unordered_map<std::string, std::vector<ListedPicture>> byFolder;
+    std::unordered_map<std::string, ListedFolder> byFolder;
     std::unordered_map<std::string, ListedPicture> byFile;
 };
 
@@ -29,7 +31,7 @@ PictureList& List() {
 
 const StaticsOwner kStatics{
     StaticLasting("eng::List()::list (picture sizes)", "unread",
-                  "the resource root's list of picture sizes, read once per root"),
+                  "the resource root's list of pictures and folder settings, read once per root"),
 };
 
 bool ReadSize(std::string_view text, int& value) {
@@ -39,14 +41,37 @@ bool ReadSize(std::string_view text, int& value) {
 }
 
 // "path width height": the path may hold spaces, the two sizes are the last two words.
-bool ParseLine(std::string_view line, std::string& path, int& width, int& height) {
+bool ParsePicture(std::string_view line, std::string_view& path, int& width, int& height) {
     const size_t second = line.rfind(' ');
     if (second == std::string_view::npos || second == 0) return false;
     const size_t first = line.rfind(' ', second - 1);
     if (first == std::string_view::npos || first == 0) return false;
-    path = std::string(line.substr(0, first));
+    path = line.substr(0, first);
     return ReadSize(line.substr(first + 1, second - first - 1), width) &&
            ReadSize(line.substr(second + 1), height);
+}
+
+// "folder/_sprite.json text": the folder's path, or none for the root's own setting.
+bool ParseSettings(std::string_view line, std::string_view& folder, std::string_view& text) {
+    size_t at = line.find(std::string(kSettingsName) + " ");
+    if (at == std::string_view::npos || (at != 0 && line[at - 1] != '/')) return false;
+    folder = line.substr(0, at == 0 ? 0 : at - 1);
+    text = line.substr(at + kSettingsName.size() + 1);
+    return true;
+}
+
+// A path the list gives is relative and plain ("a/b.png"); its key is then the root's key and
+// the path, without the cost of normalising every one. Anything else is normalised.
+std::string KeyUnder(const std::string& rootKey, std::string_view relative) {
+    const bool plain = !relative.empty() && relative.front() != '/' &&
+                       relative.find("//") == std::string_view::npos &&
+                       relative.find("./") == std::string_view::npos && relative.back() != '.' &&
+                       relative.back() != '/';
+    if (!plain) return PictureKey(fs::path(rootKey) / fs::path(relative));
+    std::string key = rootKey;
+    if (key.empty() || key.back() != '/') key += '/';
+    key.append(relative);
+    return key;
 }
 
 void Read(PictureList& list) {
@@ -56,26 +81,36 @@ void Read(PictureList& list) {
     const fs::path file = list.root / kListName;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return;
+    const std::string rootKey = PictureKey(list.root);
     std::ifstream in(file, std::ios::binary);
     std::string line;
     int number = 0;
+    std::unordered_map<std::string, std::string> settings;
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        std::string path;
+        std::string_view path, text;
         int width = 0, height = 0;
-        if (!ParseLine(line, path, width, height)) {
-            LogError("Picture sizes " + file.string() + ": line " + std::to_string(number) +
-                     " is not \"path width height\"; that picture is read from its file");
+        if (ParseSettings(line, path, text)) {
+            settings[path.empty() ? rootKey : KeyUnder(rootKey, path)] = std::string(text);
             continue;
         }
-        const fs::path picture = list.root / fs::path(path);
-        ListedPicture listed{picture.filename().string(), width, height};
-        std::string key = PictureKey(picture);
-        if (!list.byFile.emplace(key, listed).second) continue;
-        list.byFolder[PictureKey(picture.parent_path())].push_back(std::move(listed));
+        if (!ParsePicture(line, path, width, height)) {
+            LogError("Picture sizes " + file.string() + ": line " + std::to_string(number) +
+                     " is neither \"path width height\" nor a folder's settings; skipped");
+            continue;
+        }
+        std::string key = KeyUnder(rootKey, path);
+        const size_t slash = key.rfind('/');
+        ListedPicture listed{key.substr(slash + 1), width, height};
+        std::string folder = slash == 0 ? std::string("/") : key.substr(0, slash);
+        if (!list.byFile.emplace(std::move(key), listed).second) continue;
+        list.byFolder[std::move(folder)].pictures.push_back(std::move(listed));
     }
+    for (auto& [folder, text] : settings)
+        if (auto it = list.byFolder.find(folder); it != list.byFolder.end())
+            it->second.settings = std::move(text);
 }
 
 const PictureList& Current() {
@@ -89,22 +124,22 @@ const PictureList& Current() {
 std::string PictureKey(const fs::path& path) {
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
-    return (ec ? path : absolute).lexically_normal().string();
+    std::string key = (ec ? path : absolute).lexically_normal().string();
+    if (key.size() > 1 && key.back() == '/') key.pop_back();
+    return key;
 }
 
-const std::vector<ListedPicture>* ListedPicturesIn(const fs::path& folder) {
+const ListedFolder* ListedFolderOf(const std::string& folderKey) {
     const PictureList& list = Current();
     if (list.byFolder.empty()) return nullptr;
-    std::string key = PictureKey(folder);
-    if (key.size() > 1 && key.back() == '/') key.pop_back();
-    auto it = list.byFolder.find(key);
+    auto it = list.byFolder.find(folderKey);
     return it == list.byFolder.end() ? nullptr : &it->second;
 }
 
-std::optional<ListedPicture> ListedSize(const fs::path& file) {
+std::optional<ListedPicture> ListedSize(const std::string& fileKey) {
     const PictureList& list = Current();
     if (list.byFile.empty()) return std::nullopt;
-    auto it = list.byFile.find(PictureKey(file));
+    auto it = list.byFile.find(fileKey);
     if (it == list.byFile.end()) return std::nullopt;
     return it->second;
 }

@@ -3,8 +3,9 @@
 # is enough for the main menu: the game starts on it alone, its list of picture sizes giving
 # every other picture, and shows the menu for a while with no error line. Without one of the
 # folders the menu draws, the menu's pictures have not come and the run says so. The list gives
-# every picture its own size, the first download holds every other file and the first screen's
-# pictures whole and no other picture, and the second download holds exactly the others.
+# every picture its own size and every picture folder its own settings, the first download holds
+# every other file and the first screen's pictures whole and no other picture, and the second
+# download holds exactly the others.
 set -euo pipefail
 bin=$1
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -39,7 +40,7 @@ PY
 done
 
 python3 - "$resources" "$tmp/full/first" "$tmp/full/rest" <<'PY'
-import os, struct, sys
+import json, os, struct, sys
 resources, first, rest = sys.argv[1:]
 def size(path):
     with open(path, "rb") as f:
@@ -48,14 +49,21 @@ def size(path):
 def files(root):
     return sorted(os.path.relpath(os.path.join(d, n), root).replace(os.sep, "/")
                   for d, _, ns in os.walk(root) for n in ns)
-listed = {}
+listed, settings = {}, {}
 for line in open(os.path.join(first, "_picture_sizes.txt"), encoding="utf-8"):
-    path, w, h = line.rsplit(" ", 2)
-    listed[path] = (int(w), int(h))
+    path, text = line.rstrip("\n").split(" ", 1)
+    if path.endswith("_sprite.json"):
+        settings[path] = json.loads(text)
+    else:
+        w, h = text.split(" ")
+        listed[path] = (int(w), int(h))
 sent_first, sent_later = set(files(first)) - {"_picture_sizes.txt"}, files(rest)
 pictures = []
 for relative in files(resources):
     original = open(os.path.join(resources, relative), "rb").read()
+    if relative in settings:
+        assert settings[relative] == json.loads(original) and relative not in sent_first, relative
+        continue
     if not relative.lower().endswith(".png"):
         assert relative in sent_first, ("missing from the first download", relative)
         continue
@@ -65,6 +73,7 @@ for relative in files(resources):
     where = first if relative in sent_first else rest
     assert open(os.path.join(where, relative), "rb").read() == original, relative
 assert sorted(listed) == pictures, "the list names every picture and nothing else"
+assert settings, "the folders' settings travel in the list"
 assert sent_later and all(p in listed for p in sent_later), "the second download holds pictures"
 PY
 echo "web_first_screen: ok"
