@@ -43,7 +43,7 @@ const Image* LoadImage(const std::filesystem::path& file) {
     std::string key = CacheKey(file);
     if (auto it = cache.byPath.find(key); it != cache.byPath.end()) return it->second.get();
 
-    // A picture the resource folder's size list names is not opened until it is drawn.
+    // A picture the resource folder's picture list names is not opened until it is drawn.
     int width = 0, height = 0, channels = 0;
     if (std::optional<ListedPicture> listed = ListedSize(key)) {
         width = listed->width;

@@ -156,7 +156,7 @@ const Sprite* LoadSprite(std::string_view path) {
 std::optional<std::vector<const Sprite*>> LoadAllSprites(std::string_view folderPath) {
     auto folder = ResourceFile(folderPath);
     if (!folder) return std::nullopt;
-    // A folder the size list names holds the pictures it names, whether their files have come
+    // A folder the picture list names holds the pictures it names, whether their files have come
     // or not, and is not read from the disk; any other folder is listed from the disk.
     std::vector<fs::path> files;
     if (const ListedFolder* listed = ListedFolderOf(PictureKey(*folder))) {
