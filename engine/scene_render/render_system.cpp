@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer_sprite.h"
 #include "engine/scene_render/camera.h"
 #include "engine/scene_render/sprite_renderer.h"
 
@@ -86,8 +87,8 @@ void RenderSystem::SubmitSprites() {
         }
         const SpriteState& s = states[i];
         if (s.sprite == nullptr) continue;
-        renderer_.DrawSprite(*s.sprite, s.transform->LocalToWorld(), s.color, s.flipX, s.layer,
-                             s.order, s.blend);
+        renderer_.DrawSpriteInline(*s.sprite, s.transform->LocalToWorld(), s.color, s.flipX,
+                                   s.layer, s.order, s.blend);
     }
 }
 
