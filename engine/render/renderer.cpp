@@ -57,7 +57,7 @@ void Renderer::DrawSprite(const SpriteDraw& draw) {
 
 void Renderer::DrawSprite(const Sprite& sprite, const glm::mat4& m, const Color& color, bool flipX,
                           int sortingLayer, int orderInLayer, BlendMode blend) {
-    DrawSpriteInline(sprite, m, color, flipX, sortingLayer, orderInLayer, blend);
+    DrawSpriteInline(sprite, QuadOf(sprite), m, color, flipX, sortingLayer, orderInLayer, blend);
 }
 
 void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle,
@@ -69,8 +69,8 @@ void Renderer::DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float an
     float c = std::cos(r), s = std::sin(r);
     // Euler(90, angle, 0): local +x goes to (cos, -sin), local +y to (sin, cos) on the ground.
     glm::mat2 axes(c * scale.x, -s * scale.x, s * scale.y, c * scale.y);
-    PushSprite(*region, sprite, axes, glm::vec2(position.x, position.z), position.y, color, false,
-               sortingLayer, orderInLayer, blend);
+    PushSprite(*region, sprite, QuadOf(sprite), axes, glm::vec2(position.x, position.z), position.y,
+               color, false, sortingLayer, orderInLayer, blend);
 }
 
 void Renderer::DrawWorldQuad(const WorldQuad& quad) {

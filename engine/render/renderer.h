@@ -126,9 +126,10 @@ class Renderer {
                     bool flipX, int sortingLayer, int orderInLayer, BlendMode blend);
     // The same, compiled into the caller's loop (renderer_sprite.h, which such a caller
     // includes): for the render system's walk over thousands of sprites a frame.
-    inline void DrawSpriteInline(const Sprite& sprite, const glm::mat4& transform,
-                                 const Color& color, bool flipX, int sortingLayer, int orderInLayer,
-                                 BlendMode blend);
+    // quad is QuadOf(sprite), kept by the caller.
+    inline void DrawSpriteInline(const Sprite& sprite, const SpriteQuad& quad,
+                                 const glm::mat4& transform, const Color& color, bool flipX,
+                                 int sortingLayer, int orderInLayer, BlendMode blend);
     // A sprite lying flat on the ground at `position`, turned by `angle` degrees about the
     // up axis (as Euler(90, angle, 0) would) and scaled: the cheap path for particles.
     void DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle, glm::vec2 scale,
@@ -184,9 +185,9 @@ class Renderer {
 
     // Pushes a sprite of a packed image given its local-to-ground mapping: world (x, z) =
     // axes * local + origin.
-    inline void PushSprite(const AtlasRegion& region, const Sprite& sprite, const glm::mat2& axes,
-                           glm::vec2 origin, float height, const Color& color, bool flipX,
-                           int layer, int order, BlendMode blend);
+    inline void PushSprite(const AtlasRegion& region, const Sprite& sprite, const SpriteQuad& quad,
+                           const glm::mat2& axes, glm::vec2 origin, float height,
+                           const Color& color, bool flipX, int layer, int order, BlendMode blend);
     // These three are defined in renderer_sprite.h.
     inline const AtlasRegion* RegionOf(const Sprite& sprite);
     inline uint32_t Pack(const Color& color);

@@ -90,16 +90,13 @@ inline uint32_t Renderer::Pack(const Color& color) {
     return lastPacked_;
 }
 
-[[gnu::always_inline]] inline void Renderer::PushSprite(const AtlasRegion& region,
-                                                        const Sprite& sprite, const glm::mat2& axes,
-                                                        glm::vec2 origin, float height,
-                                                        const Color& color, bool flipX, int layer,
-                                                        int order, BlendMode blend) {
-    if (sprite.w <= 0 || sprite.h <= 0) return;
-    float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f;
-    const float sx = static_cast<float>(sprite.w) / ppu, sy = static_cast<float>(sprite.h) / ppu;
-    float x0 = -sprite.pivot.x * sx, x1 = x0 + sx;
-    const float y0 = -sprite.pivot.y * sy, y1 = y0 + sy;
+[[gnu::always_inline]] inline void Renderer::PushSprite(
+    const AtlasRegion& region, const Sprite& sprite, const SpriteQuad& quad, const glm::mat2& axes,
+    glm::vec2 origin, float height, const Color& color, bool flipX, int layer, int order,
+    BlendMode blend) {
+    if (quad.empty) return;
+    float x0 = quad.x0, x1 = quad.x1;
+    const float y0 = quad.y0, y1 = quad.y1;
     if (flipX) {
         x0 = -x0;
         x1 = -x1;
@@ -143,18 +140,16 @@ inline uint32_t Renderer::Pack(const Color& color) {
     worldQuads_.push_back(q);
 }
 
-[[gnu::always_inline]] inline void Renderer::DrawSpriteInline(const Sprite& sprite,
-                                                              const glm::mat4& m,
-                                                              const Color& color, bool flipX,
-                                                              int sortingLayer, int orderInLayer,
-                                                              BlendMode blend) {
+[[gnu::always_inline]] inline void Renderer::DrawSpriteInline(
+    const Sprite& sprite, const SpriteQuad& quad, const glm::mat4& m, const Color& color,
+    bool flipX, int sortingLayer, int orderInLayer, BlendMode blend) {
     // The region first: the matrix is read after the table's update, so the compiler need not
     // hold all of it across that store.
     const AtlasRegion* region = RegionOf(sprite);
     if (region == nullptr) return;
     // Seen from straight above: local x and y land on world (x, z) through these columns.
     glm::mat2 axes(m[0][0], m[0][2], m[1][0], m[1][2]);
-    PushSprite(*region, sprite, axes, glm::vec2(m[3][0], m[3][2]), m[3][1], color, flipX,
+    PushSprite(*region, sprite, quad, axes, glm::vec2(m[3][0], m[3][2]), m[3][1], color, flipX,
                sortingLayer, orderInLayer, blend);
 }
 

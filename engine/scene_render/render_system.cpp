@@ -87,7 +87,7 @@ void RenderSystem::SubmitSprites() {
         }
         const SpriteState& s = states[i];
         if (s.sprite == nullptr) continue;
-        renderer_.DrawSpriteInline(*s.sprite, s.transform->LocalToWorld(), s.color, s.flipX,
+        renderer_.DrawSpriteInline(*s.sprite, s.quad, s.transform->LocalToWorld(), s.color, s.flipX,
                                    s.layer, s.order, s.blend);
     }
 }

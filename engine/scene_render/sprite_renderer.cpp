@@ -17,6 +17,15 @@ SpriteState& SpriteRenderer::Join() {
     return (*states_)[static_cast<size_t>(slot_)];
 }
 
+// Sprites are the engine's and never change once loaded, so the quad follows the pointer: an
+// animator that sets the frame already shown works nothing out again.
+void SpriteRenderer::SetSprite(const Sprite* s) {
+    SpriteState& state = Write();
+    if (state.sprite == s) return;
+    state.sprite = s;
+    state.quad = s ? QuadOf(*s) : SpriteQuad{};
+}
+
 void SpriteRenderer::OnEnable() {
     GetGameObject()->GetWorld().System<RenderSystem>().Add(this);
 }

@@ -26,6 +26,7 @@ class Transform;
 struct SpriteState {
     const Sprite* sprite = nullptr;
     const Transform* transform = nullptr;  // the owner's, for its world matrix
+    SpriteQuad quad;                       // QuadOf(*sprite), taken when the sprite is set
     Color color;
     int layer = 0;
     int order = 0;
@@ -40,7 +41,7 @@ class SpriteRenderer : public Component, public SpriteTarget, public ColorTarget
     void OnDisable();
 
     const Sprite* GetSprite() const { return Read().sprite; }
-    void SetSprite(const Sprite* s) override { Write().sprite = s; }
+    void SetSprite(const Sprite* s) override;
     Color GetColor() const override { return Read().color; }
     void SetColor(const Color& c) override { Write().color = c; }
     // Only the alpha: fades keep the colour's red, green and blue.
