@@ -51,8 +51,8 @@ glm::vec2 Renderer::PixelToClip(glm::vec2 pixel) const {
 
 void Renderer::DrawSprite(const SpriteDraw& draw) {
     if (draw.sprite == nullptr) return;
-    DrawSprite(*draw.sprite, draw.transform, draw.color, draw.flipX, draw.sortingLayer,
-               draw.orderInLayer, draw.blend);
+    DrawSpriteInline(*draw.sprite, QuadOf(*draw.sprite), draw.transform, draw.color, draw.flipX,
+                     draw.sortingLayer, draw.orderInLayer, draw.blend);
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, const glm::mat4& m, const Color& color, bool flipX,
