@@ -21,7 +21,7 @@ class TransformStore {
     static constexpr uint32_t kBlockBits = 9;
     static constexpr uint32_t kBlockSize = 1u << kBlockBits;  // slots a block
 
-    struct alignas(64) Node {
+    struct alignas(128) Node {
         // Line one: what placing under a parent and marking a tree touch.
         glm::mat3 linear{1};  // the rotation's matrix times the scale
         Vec3 localPosition{0};
@@ -34,6 +34,8 @@ class TransformStore {
         // Line two: the cached world matrix.
         Mat4 world{1};
     };
+    // Two cache lines on one 128-byte boundary: processors that fetch lines in aligned pairs
+    // bring a reader's matrix and its dirty flag in together.
     static_assert(sizeof(Node) == 128, "a node is two cache lines");
 
     // The values as they were set: read by the setters and the walks up the parents.
