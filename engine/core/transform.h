@@ -74,8 +74,8 @@ class Transform {
     }
     static uint64_t WatchedChanges() { return watchedChanges_; }
 
-    // The slot in the world's store (TransformStore) and the store itself, for walks that read
-    // many transforms in the store's order or fetch their state ahead.
+    // The slot in the world's store and what the slot holds (flags, axes, links, matrix), for
+    // walks that read many transforms in the store's order or fetch their state ahead.
     int32_t Slot() const { return slot_; }
     const TransformStore::Node& Hot() const { return *node_; }
 
