@@ -20,7 +20,9 @@ constexpr int kMaxFixedSteps = 10;
 
 }  // namespace
 
-World::World() : previous_(g_current) {
+World::World() : World(MemoryKind::Slabs) {}
+
+World::World(MemoryKind kind) : memory_(kind), previous_(g_current) {
     g_current = this;
     Time::ResetClock();
 }
@@ -42,8 +44,26 @@ World* World::Current() {
 
 // ---- objects ---------------------------------------------------------------------------------
 
+GameObject* World::NewObject(std::string name) {
+    auto* o = new (memory_.Objects().Take()) GameObject(this, std::move(name));
+    if (!spareLists_.empty()) {
+        o->components_ = std::move(spareLists_.back().components);
+        o->children_ = std::move(spareLists_.back().children);
+        spareLists_.pop_back();
+    }
+    return o;
+}
+
+void World::ReleaseObject(GameObject* o) {
+    o->ReleaseParts();
+    o->children_.clear();
+    spareLists_.push_back({std::move(o->components_), std::move(o->children_)});
+    o->~GameObject();
+    memory_.Objects().Give(o);
+}
+
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
-    auto* o = new GameObject(this, std::move(name));
+    GameObject* o = NewObject(std::move(name));
     ++objectCount_;
     if (parent) {
         o->parent_ = parent;
@@ -58,7 +78,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
-    auto* o = new GameObject(this, prefab.name);
+    GameObject* o = NewObject(prefab.name);
     ++objectCount_;
     o->constructing_ = true;
     o->parent_ = parent;
@@ -154,7 +174,7 @@ void World::DestroyNow(GameObject* object) {
         // A component still live here switched itself back on inside OnDestroy.
         for (auto& c : (*it)->components_)
             if (c->live_) DisableComponent(c.get());
-        delete *it;
+        ReleaseObject(*it);
         --objectCount_;
     }
 }

@@ -18,6 +18,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
+#include "engine/core/slab.h"
 
 namespace eng {
 
@@ -39,6 +40,8 @@ class WorldSystem {
 class World {
   public:
     World();
+    // A world whose objects live in kind of memory (the default is its slabs).
+    explicit World(MemoryKind kind);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -78,11 +81,20 @@ class World {
     }
 
     size_t ObjectCount() const { return objectCount_; }
+    // The slabs that hold this world's scene objects and components.
+    ObjectMemory& Memory() { return memory_; }
     size_t StepListSize(Step step) const { return stepLists_[static_cast<int>(step)].live; }
 
   private:
     friend class GameObject;
     friend class Component;
+
+    // What a released object leaves behind for the next one: its lists, emptied, with the room
+    // they had grown.
+    struct SpareLists {
+        std::vector<ComponentPtr> components;
+        std::vector<GameObject*> children;
+    };
 
     struct StepEntry {
         Component* component;
@@ -116,6 +128,8 @@ class World {
     void RunDelayedCalls();
     void EndOfFrame();
     void DestroyNow(GameObject* object);
+    GameObject* NewObject(std::string name);
+    void ReleaseObject(GameObject* object);
     void TearDownScene();
     void Compact(StepList& list, Step step);
     static bool WorthCompacting(const StepList& list);
@@ -128,6 +142,9 @@ class World {
     void ForEachSystem(Fn&& fn);
     static void ClearConstructing(GameObject* o);
 
+    // First, so that it goes last: every object and component lives in it.
+    ObjectMemory memory_;
+    std::vector<SpareLists> spareLists_;
     World* previous_;
     // In creation order. A root that leaves leaves a hole (its slot is known, so leaving is
     // O(1) however many roots a scene has); holes are closed before anyone reads the list.
