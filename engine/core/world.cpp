@@ -11,8 +11,10 @@ namespace eng {
 namespace {
 
 World* g_current = nullptr;
+uint32_t g_systemSlots = 0;
 const StaticsOwner kStatics{
     StaticLasting("eng::g_current", "none", "the newest world still alive"),
+    StaticLasting("eng::g_systemSlots", "0", "how many system types have a slot"),
 };
 // A frame of at most a third of a second holds about 17 fixed steps; more than this many in one
 // frame means the machine cannot keep up, and the backlog is dropped rather than chased.
@@ -36,6 +38,10 @@ World::~World() {
     systemOrder_.clear();
     systems_.clear();
     g_current = previous_;
+}
+
+uint32_t detail::NextSystemSlot() {
+    return g_systemSlots++;
 }
 
 World* World::Current() {
@@ -317,13 +323,15 @@ void Component::ScheduleInvoke(Callback<void()> call, float delay, uint64_t key)
 
 void Component::CancelInvokeKey(uint64_t key) {
     auto& list = gameObject_->GetWorld().delayed_;
+    // Refers reads the Ref's own slot and generation, not the handle table: the same answer for
+    // a live component, without a look-up per waiting call.
     for (auto& d : list)
-        if (d.owner == this && (key == 0 || d.key == key)) d.owner = nullptr;
+        if (d.owner.Refers(this) && (key == 0 || d.key == key)) d.owner = nullptr;
 }
 
 bool Component::IsInvokingKey(uint64_t key) const {
     for (const auto& d : gameObject_->GetWorld().delayed_)
-        if (d.owner.Get() == this && (key == 0 || d.key == key)) return true;
+        if (d.owner.Refers(this) && (key == 0 || d.key == key)) return true;
     return false;
 }
 

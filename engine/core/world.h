@@ -22,6 +22,11 @@
 
 namespace eng {
 
+namespace detail {
+// A small number per system type, from 0, handed out on its first use.
+uint32_t NextSystemSlot();
+}  // namespace detail
+
 // An engine subsystem attached to the world (physics, tweens, animators, rendering). Created on
 // first use by World::System<T>() and destroyed with the world.
 class WorldSystem {
@@ -71,12 +76,16 @@ class World {
 
     template <class T>
     T& System() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it != systems_.end()) return *static_cast<T*>(it->second.get());
+        // Asked for every tween started and stopped: a slot per system type answers at once.
+        static const uint32_t slot = detail::NextSystemSlot();
+        if (slot < systemSlots_.size() && systemSlots_[slot])
+            return *static_cast<T*>(systemSlots_[slot]);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         systems_.emplace(std::type_index(typeid(T)), std::move(owned));
         systemOrder_.push_back(&ref);
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = &ref;
         return ref;
     }
 
@@ -166,6 +175,7 @@ class World {
     double fixedAccumulator_ = 0;
     std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
+    std::vector<WorldSystem*> systemSlots_;  // by system type's slot; nullptr: not made yet
     std::function<void()> drawHook_;
 };
 
