@@ -160,7 +160,11 @@ void World::DestroyNow(GameObject* object) {
     // Components see OnDisable, then OnDestroy, parents before children; memory and handles go
     // last, so every OnDestroy can still read the rest of the dying tree.
     if (object->activeInHierarchy_) object->PropagateActive(false);
-    std::vector<GameObject*> tree{object};
+    // The list of the tree keeps its room from one destroy to the next (taken, so that a
+    // destroy inside this one starts a list of its own).
+    std::vector<GameObject*> tree;
+    tree.swap(treeScratch_);
+    tree.push_back(object);
     for (size_t i = 0; i < tree.size(); ++i)
         for (GameObject* child : tree[i]->children_)
             tree.push_back(child);
@@ -183,6 +187,8 @@ void World::DestroyNow(GameObject* object) {
         ReleaseObject(*it);
         --objectCount_;
     }
+    tree.clear();
+    if (tree.capacity() > treeScratch_.capacity()) treeScratch_.swap(tree);
 }
 
 // ---- component steps -------------------------------------------------------------------------
@@ -410,14 +416,16 @@ void World::ForEachSystem(Fn&& fn) {
 
 void World::EndOfFrame() {
     // OnDestroy may destroy more; those go in this same end of frame.
+    // The batch keeps its room from frame to frame.
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<GameObject>> batch;
+        destroyBatch_.clear();
         for (GameObject* o : destroyQueue_)
-            batch.emplace_back(o);
+            destroyBatch_.emplace_back(o);
         destroyQueue_.clear();
-        for (auto& ref : batch)
-            if (GameObject* o = ref.Get()) DestroyNow(o);
+        for (size_t i = 0; i < destroyBatch_.size(); ++i)
+            if (GameObject* o = destroyBatch_[i].Get()) DestroyNow(o);
     }
+    destroyBatch_.clear();
     CompactRoots();
     if (!pendingScene_.empty()) {
         std::string name;

@@ -167,6 +167,8 @@ class World {
     std::vector<DelayedCall> due_;  // the calls being run; kept for its storage
     uint64_t delayedOrder_ = 0;
     std::vector<GameObject*> destroyQueue_;
+    std::vector<Ref<GameObject>> destroyBatch_;  // the destroys being done; kept for its room
+    std::vector<GameObject*> treeScratch_;       // a dying tree's objects; kept for its room
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
