@@ -92,6 +92,8 @@ class World {
     size_t ObjectCount() const { return objectCount_; }
     // The slabs that hold this world's scene objects and components.
     ObjectMemory& Memory() { return memory_; }
+    // Where the transforms of this world's objects keep their state.
+    TransformStore& Transforms() { return transforms_; }
     size_t StepListSize(Step step) const { return stepLists_[static_cast<int>(step)].live; }
 
   private:
@@ -154,6 +156,8 @@ class World {
     // First, so that it goes last: every object and component lives in it.
     ObjectMemory memory_;
     std::vector<SpareLists> spareLists_;
+    // Before the objects go, so that it outlives every object's transform.
+    TransformStore transforms_;
     World* previous_;
     // In creation order. A root that leaves leaves a hole (its slot is known, so leaving is
     // O(1) however many roots a scene has); holes are closed before anyone reads the list.
