@@ -79,6 +79,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class World;
+    friend struct ReleaseComponent;
 
     template <class T>
     static uint64_t MethodKey(void (T::*method)()) {

@@ -12,7 +12,33 @@ GameObject::GameObject(World* world, std::string name)
     : world_(world), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() {
-    if (watcher_) watcher_->Released(watchTag_);
+    ReleaseParts();
+}
+
+void GameObject::ReleaseParts() {
+    if (ObjectWatcher* watcher = watcher_) {
+        watcher_ = nullptr;
+        watcher->Released(watchTag_);
+    }
+    components_.clear();
+}
+
+void* GameObject::TakeComponentMemory(const ComponentHooks* hooks, size_t size, size_t align) {
+    return world_->memory_.Components(hooks->typeId, size, align).Take();
+}
+
+void GameObject::GiveComponentMemory(const ComponentHooks* hooks, void* at) {
+    world_->memory_.ComponentsOf(hooks->typeId)->Give(at);
+}
+
+void ReleaseComponent::operator()(Component* c) const {
+    // The slot starts where the whole component does, which for a type with more than one base
+    // need not be where its Component part is.
+    void* at = dynamic_cast<void*>(c);
+    GameObject* owner = c->gameObject_;
+    const ComponentHooks* hooks = c->hooks_;
+    c->~Component();
+    owner->GiveComponentMemory(hooks, at);
 }
 
 void GameObject::SetActive(bool active) {

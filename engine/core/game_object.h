@@ -1,8 +1,9 @@
 #pragma once
 // A scene object: name, tag, active flag, a place in the hierarchy, a transform and components.
-// Objects are made by World::CreateObject or Instantiate and owned by the world; destroying one
-// takes effect at the end of the frame.
+// Objects are made by World::CreateObject or Instantiate and owned by the world, which keeps them
+// and their components in its slabs (slab.h); destroying one takes effect at the end of the frame.
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@ namespace eng {
 
 class World;
 class GameObject;
+
+// Gives a component's memory back to its slab in the world once the component is destroyed.
+struct ReleaseComponent {
+    void operator()(Component* c) const;
+};
+using ComponentPtr = std::unique_ptr<Component, ReleaseComponent>;
 
 // Told when a watched object's own active flag goes off and when the object is released, with
 // the tag it was watched under; the game's pool keeps its free copies this way rather than
@@ -87,7 +94,7 @@ class GameObject : public Object {
     T* GetComponentInParent() const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<ComponentPtr>& Components() const { return components_; }
 
     bool IsDestroyPending() const { return destroyPending_; }
     bool KeptAcrossLoads() const { return dontDestroyOnLoad_; }
@@ -95,8 +102,14 @@ class GameObject : public Object {
   private:
     friend class World;
     friend class Transform;
+    friend struct ReleaseComponent;
 
+    // A slot of the world's slab for components of this type.
+    void* TakeComponentMemory(const ComponentHooks* hooks, size_t size, size_t align);
+    void GiveComponentMemory(const ComponentHooks* hooks, void* at);
     void Attach(Component* c, const ComponentHooks* hooks);
+    // The watcher hears of the release, then the components go, first to last.
+    void ReleaseParts();
     void PropagateActive(bool active);
     void RefreshActive();
 
@@ -115,17 +128,26 @@ class GameObject : public Object {
     GameObject* parent_ = nullptr;
     inline static uint64_t layerChanges_ = 0;
     std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<ComponentPtr> components_;
     Transform transform_;
 };
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from eng::Component");
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-    T* c = owned.get();
-    components_.push_back(std::move(owned));
-    Attach(c, HooksFor<T>());
+    const ComponentHooks* hooks = HooksFor<T>();
+    void* at = TakeComponentMemory(hooks, sizeof(T), alignof(T));
+    T* c;
+    try {
+        c = new (at) T(std::forward<Args>(args)...);
+    } catch (...) {
+        GiveComponentMemory(hooks, at);
+        throw;
+    }
+    c->gameObject_ = this;
+    c->hooks_ = hooks;
+    components_.push_back(ComponentPtr(c));
+    Attach(c, hooks);
     return c;
 }
 

@@ -11,8 +11,10 @@ namespace eng {
 namespace {
 
 World* g_current = nullptr;
+uint32_t g_systemSlots = 0;
 const StaticsOwner kStatics{
     StaticLasting("eng::g_current", "none", "the newest world still alive"),
+    StaticLasting("eng::g_systemSlots", "0", "how many system types have a slot"),
 };
 // A frame of at most a third of a second holds about 17 fixed steps; more than this many in one
 // frame means the machine cannot keep up, and the backlog is dropped rather than chased.
@@ -20,7 +22,9 @@ constexpr int kMaxFixedSteps = 10;
 
 }  // namespace
 
-World::World() : previous_(g_current) {
+World::World() : World(MemoryKind::Slabs) {}
+
+World::World(MemoryKind kind) : memory_(kind), previous_(g_current) {
     g_current = this;
     Time::ResetClock();
 }
@@ -36,14 +40,36 @@ World::~World() {
     g_current = previous_;
 }
 
+uint32_t detail::NextSystemSlot() {
+    return g_systemSlots++;
+}
+
 World* World::Current() {
     return g_current;
 }
 
 // ---- objects ---------------------------------------------------------------------------------
 
+GameObject* World::NewObject(std::string name) {
+    auto* o = new (memory_.Objects().Take()) GameObject(this, std::move(name));
+    if (!spareLists_.empty()) {
+        o->components_ = std::move(spareLists_.back().components);
+        o->children_ = std::move(spareLists_.back().children);
+        spareLists_.pop_back();
+    }
+    return o;
+}
+
+void World::ReleaseObject(GameObject* o) {
+    o->ReleaseParts();
+    o->children_.clear();
+    spareLists_.push_back({std::move(o->components_), std::move(o->children_)});
+    o->~GameObject();
+    memory_.Objects().Give(o);
+}
+
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
-    auto* o = new GameObject(this, std::move(name));
+    GameObject* o = NewObject(std::move(name));
     ++objectCount_;
     if (parent) {
         o->parent_ = parent;
@@ -59,7 +85,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
-    auto* o = new GameObject(this, prefab.name);
+    GameObject* o = NewObject(prefab.name);
     ++objectCount_;
     o->constructing_ = true;
     o->parent_ = parent;
@@ -136,7 +162,11 @@ void World::DestroyNow(GameObject* object) {
     // Components see OnDisable, then OnDestroy, parents before children; memory and handles go
     // last, so every OnDestroy can still read the rest of the dying tree.
     if (object->activeInHierarchy_) object->PropagateActive(false);
-    std::vector<GameObject*> tree{object};
+    // The list of the tree keeps its room from one destroy to the next (taken, so that a
+    // destroy inside this one starts a list of its own).
+    std::vector<GameObject*> tree;
+    tree.swap(treeScratch_);
+    tree.push_back(object);
     for (size_t i = 0; i < tree.size(); ++i)
         for (GameObject* child : tree[i]->children_)
             tree.push_back(child);
@@ -156,9 +186,11 @@ void World::DestroyNow(GameObject* object) {
         // A component still live here switched itself back on inside OnDestroy.
         for (auto& c : (*it)->components_)
             if (c->live_) DisableComponent(c.get());
-        delete *it;
+        ReleaseObject(*it);
         --objectCount_;
     }
+    tree.clear();
+    if (tree.capacity() > treeScratch_.capacity()) treeScratch_.swap(tree);
 }
 
 // ---- component steps -------------------------------------------------------------------------
@@ -299,13 +331,15 @@ void Component::ScheduleInvoke(Callback<void()> call, float delay, uint64_t key)
 
 void Component::CancelInvokeKey(uint64_t key) {
     auto& list = gameObject_->GetWorld().delayed_;
+    // Refers reads the Ref's own slot and generation, not the handle table: the same answer for
+    // a live component, without a look-up per waiting call.
     for (auto& d : list)
-        if (d.owner == this && (key == 0 || d.key == key)) d.owner = nullptr;
+        if (d.owner.Refers(this) && (key == 0 || d.key == key)) d.owner = nullptr;
 }
 
 bool Component::IsInvokingKey(uint64_t key) const {
     for (const auto& d : gameObject_->GetWorld().delayed_)
-        if (d.owner.Get() == this && (key == 0 || d.key == key)) return true;
+        if (d.owner.Refers(this) && (key == 0 || d.key == key)) return true;
     return false;
 }
 
@@ -387,14 +421,16 @@ void World::ForEachSystem(Fn&& fn) {
 
 void World::EndOfFrame() {
     // OnDestroy may destroy more; those go in this same end of frame.
+    // The batch keeps its room from frame to frame.
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<GameObject>> batch;
+        destroyBatch_.clear();
         for (GameObject* o : destroyQueue_)
-            batch.emplace_back(o);
+            destroyBatch_.emplace_back(o);
         destroyQueue_.clear();
-        for (auto& ref : batch)
-            if (GameObject* o = ref.Get()) DestroyNow(o);
+        for (size_t i = 0; i < destroyBatch_.size(); ++i)
+            if (GameObject* o = destroyBatch_[i].Get()) DestroyNow(o);
     }
+    destroyBatch_.clear();
     CompactRoots();
     if (!pendingScene_.empty()) {
         std::string name;

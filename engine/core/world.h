@@ -18,8 +18,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
+#include "engine/core/slab.h"
 
 namespace eng {
+
+namespace detail {
+// A small number per system type, from 0, handed out on its first use.
+uint32_t NextSystemSlot();
+}  // namespace detail
 
 // An engine subsystem attached to the world (physics, tweens, animators, rendering). Created on
 // first use by World::System<T>() and destroyed with the world.
@@ -39,6 +45,8 @@ class WorldSystem {
 class World {
   public:
     World();
+    // A world whose objects live in kind of memory (the default is its slabs).
+    explicit World(MemoryKind kind);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -68,16 +76,22 @@ class World {
 
     template <class T>
     T& System() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it != systems_.end()) return *static_cast<T*>(it->second.get());
+        // Asked for every tween started and stopped: a slot per system type answers at once.
+        static const uint32_t slot = detail::NextSystemSlot();
+        if (slot < systemSlots_.size() && systemSlots_[slot])
+            return *static_cast<T*>(systemSlots_[slot]);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         systems_.emplace(std::type_index(typeid(T)), std::move(owned));
         systemOrder_.push_back(&ref);
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = &ref;
         return ref;
     }
 
     size_t ObjectCount() const { return objectCount_; }
+    // The slabs that hold this world's scene objects and components.
+    ObjectMemory& Memory() { return memory_; }
     // Where the transforms of this world's objects keep their state.
     TransformStore& Transforms() { return transforms_; }
     size_t StepListSize(Step step) const { return stepLists_[static_cast<int>(step)].live; }
@@ -85,6 +99,13 @@ class World {
   private:
     friend class GameObject;
     friend class Component;
+
+    // What a released object leaves behind for the next one: its lists, emptied, with the room
+    // they had grown.
+    struct SpareLists {
+        std::vector<ComponentPtr> components;
+        std::vector<GameObject*> children;
+    };
 
     struct StepEntry {
         Component* component;
@@ -118,6 +139,8 @@ class World {
     void RunDelayedCalls();
     void EndOfFrame();
     void DestroyNow(GameObject* object);
+    GameObject* NewObject(std::string name);
+    void ReleaseObject(GameObject* object);
     void TearDownScene();
     void Compact(StepList& list, Step step);
     static bool WorthCompacting(const StepList& list);
@@ -130,7 +153,10 @@ class World {
     void ForEachSystem(Fn&& fn);
     static void ClearConstructing(GameObject* o);
 
-    // First, so that it outlives every object's transform.
+    // First, so that it goes last: every object and component lives in it.
+    ObjectMemory memory_;
+    std::vector<SpareLists> spareLists_;
+    // Before the objects go, so that it outlives every object's transform.
     TransformStore transforms_;
     World* previous_;
     // In creation order. A root that leaves leaves a hole (its slot is known, so leaving is
@@ -145,6 +171,8 @@ class World {
     std::vector<DelayedCall> due_;  // the calls being run; kept for its storage
     uint64_t delayedOrder_ = 0;
     std::vector<GameObject*> destroyQueue_;
+    std::vector<Ref<GameObject>> destroyBatch_;  // the destroys being done; kept for its room
+    std::vector<GameObject*> treeScratch_;       // a dying tree's objects; kept for its room
     std::map<std::string, std::function<void(World&)>> scenes_;
     std::string activeScene_;
     std::string pendingScene_;
@@ -153,6 +181,7 @@ class World {
     double fixedAccumulator_ = 0;
     std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
+    std::vector<WorldSystem*> systemSlots_;  // by system type's slot; nullptr: not made yet
     std::function<void()> drawHook_;
 };
 

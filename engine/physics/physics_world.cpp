@@ -32,7 +32,7 @@ struct TriggerDelivery {
 
     template <class C>
     static void Build(const C& self, TriggerListeners& l,
-                      const std::vector<std::unique_ptr<Component>>& components) {
+                      const std::vector<ComponentPtr>& components) {
         l = TriggerListeners{};
         l.components = components.size();
         for (size_t i = 0; i < components.size(); ++i)
