@@ -10,6 +10,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/startup.h"
@@ -18,6 +20,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_page.h"
+#include "engine/resources/image.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/time/frame_clock.h"
 #include "engine/time/time.h"
@@ -30,6 +33,47 @@ using Clock = std::chrono::steady_clock;
 
 // Where the packaged resources sit in the page's file system.
 constexpr const char* kResources = "/resources";
+
+// The pictures a run meets (the field, enemies, effects, pickups, the result panels) are taken
+// into the atlas ahead of their first draw, a few each frame, once the second download has put
+// them in place: decoded at first sight, each cost a phone's frame several milliseconds in the
+// middle of a fight, one frame in ten early in a run. The skins are left to their first draw
+// (seven skins would fill most of the atlas for the one that plays), as are the advertisement's
+// frame and the shop's backdrop, pictures of 3 to 9 MiB that only their own screens show.
+class PackAhead {
+  public:
+    // Picks the pictures once every file is in place.
+    void List() {
+        for (const eng::Image* image : eng::CachedImages())
+            if (Wanted(image->path)) todo_.push_back(image);
+        listed_ = true;
+    }
+    bool Listed() const { return listed_; }
+    // Packs pictures until `budgetMs` of this frame are spent; at least one, so a slow phone
+    // still gets through the list.
+    void Step(eng::Renderer& renderer, double budgetMs) {
+        const double until = emscripten_get_now() + budgetMs;
+        while (next_ < todo_.size()) {
+            renderer.Preload(*todo_[next_++]);
+            if (emscripten_get_now() >= until) break;
+        }
+    }
+
+  private:
+    static bool Wanted(std::string_view path) {
+        return path.find("/Sprites/") != std::string_view::npos &&
+               path.find("/Sprites/Shop/") == std::string_view::npos &&
+               path.find("/Sprites/UI/AdFrame") == std::string_view::npos;
+    }
+
+    std::vector<const eng::Image*> todo_;
+    size_t next_ = 0;
+    bool listed_ = false;
+};
+
+// Of each frame, what packing ahead may spend: a phone's frame at 30 fps has 33 ms, the game's
+// own part of a busy one takes a few.
+constexpr double kPackAheadMs = 3.0;
 
 // Everything the frame loop needs lives for the rest of the page's life: the browser calls
 // the loop after RunWeb has returned to it.
@@ -45,6 +89,7 @@ struct WebGame {
     bool restArrived = false;
     // ?autopilot: the same player as the desktop's, its finger fed before each frame.
     std::optional<autopilot::Autopilot> pilot;
+    PackAhead packAhead;
 };
 
 WebGame* g_game = nullptr;
@@ -75,6 +120,10 @@ void Frame() {
     const float dt = game.clock.Tick(Clock::now(), paused);
     if (game.pilot && !paused && game.restArrived) game.pilot->Feed(eng::Time::UnscaledNow());
     game.world.Frame(dt);
+    if (game.restArrived && !paused) {
+        if (!game.packAhead.Listed()) game.packAhead.List();
+        game.packAhead.Step(game.world.System<eng::RenderSystem>().GetRenderer(), kPackAheadMs);
+    }
     if (!game.drawn) {
         game.drawn = true;
         EM_ASM({
