@@ -190,8 +190,8 @@ for rate in (1, 4):
               f"{mid([r['wasm_p99_ms'] for r in level]):.1f} ms, longest "
               f"{max(r['wasm_max_ms'] for r in level):.1f} ms; frames taking a new picture "
               + ", ".join(str(r["upload_frames"]) for r in level) + f" of {frames}; level "
-              + ", ".join(str(r["level"]) for r in level) + "; run in play to the end: "
-              + ", ".join("yes" if r["in_play"] else "no" for r in level)
+              + ", ".join(str(r["level"]) for r in level) + "; stretches of 100 left out as the "
+              "run ended in them: " + ", ".join(str(r["stretches_left_out"]) for r in level)
               + f"; load average {min(loads):.1f}-{max(loads):.1f}")
 print()
 for rate in (1, 4):

@@ -11,9 +11,8 @@
 //   level   URL is the game's site: the autopilot plays a late level; the frames are counted
 //           from WARMUP frames after the run is in play. Beside the shown frames, the game's
 //           own part of each (the wasm's frame, the page's GL calls included, timed from the
-//           page's main loop hooks), how many frames took a new picture into the atlas, and
-//           whether the run was still in play at the end (a run that ended in the window
-//           counts its result screen's frames too)
+//           page's main loop hooks) and how many frames took new pixels into the atlas; only
+//           frames of the run in play count (stretches in which it ended are taken again)
 //   start   URL is the game's site: the first frame after the page opens, when the rest of
 //           the pictures are in, the first frame from the service worker's copy, the download
 //           as served, and the WebAssembly heap at the menu and after 60 s of play
@@ -98,16 +97,41 @@ async function level(context) {
     { timeout: 120000 });
   await page.waitForFunction(() => window.duskpatrol.report().state === 'PLAYING', null,
     { timeout: 120000, polling: 200 });
-  const before = await page.evaluate(() => window.duskpatrol.report());
   await recordFrames(page, 0, warmup);
-  await page.evaluate(() => { window.duskProbe.frames = []; });
-  const times = await recordFrames(page, 0, frames);
-  const probed = await page.evaluate(() => window.duskProbe.frames);
-  const after = await page.evaluate(() => window.duskpatrol.report());
+  // The frames are taken in stretches of CHUNK; a stretch in which the run ended (its result
+  // screen, the way back to the menu, the next run's start) is left out and another taken, so
+  // the figures are the level's own frames.
+  const CHUNK = 100;
+  const gaps = [];
+  const probed = [];
+  let left_out = 0;
+  let last = null;
+  const deadline = Date.now() + 220000;
+  const report = () => page.evaluate(() => window.duskpatrol.report());
+  while (gaps.length < frames && Date.now() < deadline) {
+    const before = await report();
+    if (before.state !== 'PLAYING') {
+      await sleep(250);
+      continue;
+    }
+    await page.evaluate(() => { window.duskProbe.frames = []; });
+    const times = await recordFrames(page, 0, Math.min(CHUNK, frames - gaps.length));
+    const own = await page.evaluate(() => window.duskProbe.frames);
+    last = await report();
+    if (last.state !== 'PLAYING' || last.runs !== before.runs) {
+      ++left_out;
+      continue;
+    }
+    for (let i = 1; i < times.length; i++) gaps.push(times[i] - times[i - 1]);
+    probed.push(...own);
+  }
+  if (gaps.length < frames) throw new Error(`only ${gaps.length} frames of the level in play`);
+  const shown = quantiles(gaps);
   const own = quantiles(probed.map((f) => f[0]));
-  return { ...spread(times), wasm_median_ms: own.median, wasm_p99_ms: own.p99, wasm_max_ms: own.max,
-    upload_frames: probed.filter((f) => f[1] > 0).length, level: after.level, state: after.state,
-    in_play: after.state === 'PLAYING' && after.runs === before.runs, errors: after.errors.length };
+  return { frames: gaps.length, median_ms: shown.median, p99_ms: shown.p99, max_ms: shown.max,
+    wasm_median_ms: own.median, wasm_p99_ms: own.p99, wasm_max_ms: own.max,
+    upload_frames: probed.filter((f) => f[1] > 0).length, level: last.level,
+    stretches_left_out: left_out, errors: last.errors.length };
 }
 
 async function start(context) {
