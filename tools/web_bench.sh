@@ -9,8 +9,8 @@
 # size; the game's first frame after the page opens (from the server and from the service
 # worker's copy), when the second download's pictures are in, its download as served (all of it,
 # and what the first frame waits for) and its WebAssembly heap after 60 s of play.
-# The phone's frames are measured in ROUNDS rounds (3) of FRAMES frames (900) for each page, the
-# pages in turns within a round, and printed as the medians of the rounds with each round's
+# The phone's frames are measured in ROUNDS rounds (3) of FRAMES frames (900) for the floor and
+# the late level (a third as many for the stress scene), the pages in turns within a round, and printed as the medians of the rounds with each round's
 # ratio to the floor and the machine's load.
 # Usage: bash tools/web_bench.sh [--repeat N] [--no-phone] [--rounds N] [--frames N]
 #                                [--profile FILE.cpuprofile] [driver arguments]
@@ -131,10 +131,10 @@ done
 # The pages are measured in turns, round after round, the order turned about every other round,
 # so that each round's ratio to the floor is taken under the load of that minute; the figures
 # are the medians of the rounds with their spread beside them, and each run's load average.
-frames_run() {  # MODE URL RATE ROUND
+frames_run() {  # MODE URL RATE WARMUP ROUND [FRAMES]
     local load
     load=$(cut -d' ' -f1 /proc/loadavg)
-    CHROMIUM="$browser" timeout 290 node "$modules/web_frames.mjs" "$1" "$2" "$3" "$frames" "$4" \
+    CHROMIUM="$browser" timeout 290 node "$modules/web_frames.mjs" "$1" "$2" "$3" "${6:-$frames}" "$4" \
         2>>"$work/frames.err" | sed -n 's/^web_frames //p' |
         python3 -c 'import json, sys
 for line in sys.stdin:
@@ -149,8 +149,10 @@ for rate in 1 4; do
         for mode in $order; do
             case $mode in
                 floor) frames_run floor "${url}floor.html" "$rate" 120 "$round" ;;
-                stress) frames_run stress "$url" "$rate" 120 "$round" ;;
-                level) frames_run level "$site_url" "$rate" 300 "$round" ;;
+                # The stress scene is a figure beside the level's, not the aim: a third as
+                # many frames keeps a round's time down (at x4 its frames take 140 ms).
+                stress) frames_run stress "$url" "$rate" 120 "$round" $((frames / 3)) ;;
+                level) frames_run level "$site_url" "$rate" 200 "$round" ;;
             esac
         done
     done
@@ -170,7 +172,8 @@ what = {"floor": "bare WebGL: clear + one full-screen quad", "stress": "stress s
         "level": "late level, autopilot"}
 print()
 print(f"frames as shown, 360 x 640 at pixel ratio 3 (1080 x 1920), frame rate not held to the "
-      f"display; {rounds} rounds of {frames} frames, the pages in turns; medians of the rounds")
+      f"display; {rounds} rounds of {frames} frames ({frames // 3} of the stress scene), the pages "
+      "in turns; medians of the rounds")
 print(f"{'page':<42} {'CPU':>4} {'median':>7} {'p99':>7} {'longest':>7}  p99 / floor: median, "
       "rounds")
 for rate in (1, 4):
