@@ -147,7 +147,7 @@ void GlDevice::Release() {
 void GlDevice::SyncAtlas(TextureAtlas& atlas) {
     if (textures_.size() == static_cast<size_t>(atlas.PageCount()) &&
         atlas.PendingUploads().empty())
-        return;  // most frames: nothing new, and the bound page stays bound
+        return;  // most frames: no new page and no new pixels
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     while (textures_.size() < static_cast<size_t>(atlas.PageCount())) {
         const TextureAtlas::Page& page = atlas.GetPage(static_cast<int>(textures_.size()));
