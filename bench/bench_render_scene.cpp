@@ -51,9 +51,9 @@ struct Scene {
             o->GetTransform().SetPosition({x(rng), h(rng), z(rng)});
             o->GetTransform().SetEulerAngles({90.0f, turn(rng), 0.0f});
             auto* s = o->AddComponent<eng::SpriteRenderer>();
-            s->sprite = &art.sprites[static_cast<size_t>(i % 8)];
+            s->SetSprite(&art.sprites[static_cast<size_t>(i % 8)]);
             s->SetSortingLayerName(layers[rng() % 3]);
-            s->orderInLayer = static_cast<int>(rng() % 5);
+            s->SetOrderInLayer(static_cast<int>(rng() % 5));
             renderers.push_back(s);
             matrices.push_back(o->GetTransform().LocalToWorld());
         }
@@ -76,7 +76,7 @@ struct Scene {
         vertices.resize(matrices.size() * 4);
         eng::Vertex* v = vertices.data();
         for (size_t i = 0; i < matrices.size(); ++i)
-            bench::RawQuad(atlas, *renderers[i]->sprite, matrices[i], v);
+            bench::RawQuad(atlas, *renderers[i]->GetSprite(), matrices[i], v);
         benchmark::DoNotOptimize(vertices.data());
         if (gpu) bench::DrawRaw(Renderer(), vertices);
     }

@@ -38,9 +38,9 @@ void BuildItem(eng::GameObject& root) {
     eng::GameObject* pedestal = root.CreateChild("Pedestal");
     pedestal->GetTransform().SetLocalPosition({0, -0.05f, 0});
     auto* stand = pedestal->AddComponent<eng::SpriteRenderer>();
-    stand->sprite = eng::LoadSprite("Sprites/Shop/Pedestal");
+    stand->SetSprite(eng::LoadSprite("Sprites/Shop/Pedestal"));
     stand->SetSortingLayerName("Default");
-    stand->orderInLayer = 1;
+    stand->SetOrderInLayer(1);
     pedestal->AddComponent<MenuPedestal>();
 }
 
@@ -60,7 +60,7 @@ SCR_CharacterShop* BuildShop(eng::World& world) {
     backdrop->GetTransform().SetLocalPosition(values::kShopBackgroundPosition);
     backdrop->GetTransform().SetLocalEulerAngles(values::kFlat);
     auto* sprite = backdrop->AddComponent<eng::SpriteRenderer>();
-    sprite->sprite = eng::LoadSprite("Sprites/Shop/ShopBackground");
+    sprite->SetSprite(eng::LoadSprite("Sprites/Shop/ShopBackground"));
     sprite->SetSortingLayerName("Default");
     backdrop->SetActive(false);
     shop->shopBG = backdrop;
@@ -74,7 +74,7 @@ void BuildTutorialHand(eng::World& world) {
     object->GetTransform().SetLocalScale(eng::Vec3(values::kHandScale));
     object->AddComponent<SCR_Hand>();
     auto* sprite = object->AddComponent<eng::SpriteRenderer>();
-    sprite->sprite = eng::LoadSprite("Sprites/Markers/Hand/TutorialHand");
+    sprite->SetSprite(eng::LoadSprite("Sprites/Markers/Hand/TutorialHand"));
     sprite->SetSortingLayerName("Foreground");
     auto* trail = object->AddComponent<eng::TrailEffect>();
     trail->trail.style.width = 0.12f;

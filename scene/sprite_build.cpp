@@ -20,7 +20,7 @@ std::vector<const eng::Sprite*> Sprites(const std::vector<std::string>& paths) {
 eng::SpriteRenderer* AddSprite(eng::GameObject& object, const eng::Sprite* sprite,
                                const char* layer) {
     auto* renderer = object.AddComponent<eng::SpriteRenderer>();
-    renderer->sprite = sprite;
+    renderer->SetSprite(sprite);
     renderer->SetSortingLayerName(layer);
     return renderer;
 }

@@ -69,7 +69,8 @@ class OneShotFrames : public eng::Component {
             if (auto* pooled = GetComponent<SCR_PooledEffect>()) pooled->Release();
             return;
         }
-        if (auto* renderer = GetComponent<eng::SpriteRenderer>()) renderer->sprite = frames[index];
+        if (auto* renderer = GetComponent<eng::SpriteRenderer>())
+            renderer->SetSprite(frames[index]);
     }
 
   private:

@@ -103,7 +103,7 @@ const eng::Prefab& BulletTemplate() {
             root.GetTransform().SetLocalEulerAngles(kFlat);
             // The picture flies along +x; the bullet turns its +x against the flight.
             static const eng::Sprite* const look = eng::LoadSprite("Sprites/Weapons/Bullet");
-            AddSprite(root, look, kLayerCharacter)->flipX = true;
+            AddSprite(root, look, kLayerCharacter)->SetFlipX(true);
             root.AddComponent<eng::SphereCollider>()->radius = kBulletRadius;
             root.AddComponent<SCR_Bullet>()->PFB_BLOOD_EFFECT = &BulletHitTemplate();
         }};
@@ -144,7 +144,7 @@ void AddGun(eng::GameObject& survivor, SCR_Player& player) {
     AddSprite(*picture, eng::LoadSprite("Sprites/Weapons/Rifle"), kLayerCharacter);
     eng::GameObject* flash = picture->CreateChild("Flash");
     flash->GetTransform().SetLocalPosition(kMuzzle);
-    AddSprite(*flash, nullptr, kLayerCharacter)->blend = eng::BlendMode::Additive;
+    AddSprite(*flash, nullptr, kLayerCharacter)->SetBlend(eng::BlendMode::Additive);
     flash->SetActive(false);
     eng::GameObject* muzzle = gunObject->CreateChild("ShootPoint");
     muzzle->GetTransform().SetLocalPosition(kMuzzle);

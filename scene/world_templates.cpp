@@ -166,14 +166,14 @@ const eng::Prefab& CoinTemplate() {
 }
 
 const eng::Prefab& CollectCoinEffectTemplate() {
-    static const eng::Prefab prefab{"CoinSparkle", [](eng::GameObject& root) {
-                                        root.GetTransform().SetLocalEulerAngles(kFlat);
-                                        AddSprite(root, nullptr, kLayerMarker)->blend =
-                                            eng::BlendMode::Additive;
-                                        root.AddComponent<eng::Animator>(SparkleController());
-                                        // Handed out for each coin picked up: its chime.
-                                        AddSound(root, Sfx::COIN_PICKUP, true);
-                                    }};
+    static const eng::Prefab prefab{
+        "CoinSparkle", [](eng::GameObject& root) {
+            root.GetTransform().SetLocalEulerAngles(kFlat);
+            AddSprite(root, nullptr, kLayerMarker)->SetBlend(eng::BlendMode::Additive);
+            root.AddComponent<eng::Animator>(SparkleController());
+            // Handed out for each coin picked up: its chime.
+            AddSound(root, Sfx::COIN_PICKUP, true);
+        }};
     return prefab;
 }
 

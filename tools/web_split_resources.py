@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Splits the resource folder into the web build's two downloads.
 
-The first download holds what the page needs before the game's first frame: every data file,
-font and folder setting, the pictures the first screen shows (the folders FIRST names), and for
-every other picture a short stand-in that carries only its PNG header, so that the sprite lists
-built with the main scene already know each picture's size. The second download holds those
-other pictures whole; the page fetches it after the first frame and puts each file in place of
-its stand-in before the game may start a run.
+The first download holds what the page needs before the game's first frame: every data file
+and font, the pictures the first screen shows (the folders FIRST names), and one list,
+"_picture_sizes.txt", of every picture's size and every picture folder's settings (its
+"_sprite.json" on one line), so that the sprite lists built with the main scene know each
+picture, its size and its folder's settings without a file per picture or folder, and before the
+other pictures have come. The second download holds those other pictures whole; the page fetches it after the
+first frame and puts each file in its folder before the game may start a run.
 
 Usage: web_split_resources.py FIRST RESOURCES OUT_FIRST OUT_REST
   FIRST      a list of folders, one a line, relative to RESOURCES ("*" matches one folder
@@ -19,9 +20,12 @@ import os
 import shutil
 import struct
 import sys
-import zlib
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+# The list of pictures and folder settings the engine reads at the resource folder's root.
+LIST = "_picture_sizes.txt"
+# A folder's sprite settings: in the list, not sent as a file, when the folder has pictures.
+SETTINGS = "_sprite.json"
 
 
 def read_folders(path):
@@ -43,15 +47,14 @@ def first_screen(relative, folders):
     return False
 
 
-def header_stand_in(png):
-    """The picture's signature and size as an RGBA PNG header with no pixel data: the size
-    reads as the picture's own, and decoding it fails, so a picture drawn before its whole file
-    arrived is reported instead of shown wrong."""
+def picture_size(png):
+    """The width and height in the picture's PNG header."""
     if png[:8] != PNG_SIGNATURE or png[12:16] != b"IHDR":
         raise ValueError("not a PNG with its header first")
     width, height = struct.unpack(">II", png[16:24])
-    body = b"IHDR" + struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return PNG_SIGNATURE + struct.pack(">I", 13) + body + struct.pack(">I", zlib.crc32(body))
+    if width == 0 or height == 0:
+        raise ValueError("a picture of no pixels")
+    return width, height
 
 
 def main(argv):
@@ -62,31 +65,38 @@ def main(argv):
     for out in (out_first, out_rest):
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
-    counts = {"first": 0, "stand-ins": 0}
-    for folder, _, files in os.walk(root):
+    counts = {"first": 0, "rest": 0}
+    lines = []
+    for folder, subfolders, files in os.walk(root):
+        subfolders.sort()
+        has_pictures = any(name.lower().endswith(".png") for name in files)
         for name in sorted(files):
             source = os.path.join(folder, name)
             relative = os.path.relpath(source, root).replace(os.sep, "/")
-            target = os.path.join(out_first, relative)
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-            if not name.lower().endswith(".png") or first_screen(relative, folders):
-                shutil.copyfile(source, target)
-                counts["first"] += 1
+            if name == SETTINGS and has_pictures:
+                # The folder's settings travel in the list, on one line.
+                with open(source, encoding="utf-8") as f:
+                    text = " ".join(f.read().split("\n")).replace("\r", " ").strip()
+                lines.append(f"{relative} {text}\n")
                 continue
-            with open(source, "rb") as f:
-                png = f.read()
-            try:
-                stand_in = header_stand_in(png)
-            except ValueError as e:
-                sys.exit(f"web_split_resources: {relative}: {e}")
-            with open(target, "wb") as f:
-                f.write(stand_in)
-            whole = os.path.join(out_rest, relative)
-            os.makedirs(os.path.dirname(whole), exist_ok=True)
-            shutil.copyfile(source, whole)
-            counts["stand-ins"] += 1
-    print(f"web_split_resources: {counts['first']} files whole in the first download, "
-          f"{counts['stand-ins']} pictures in the second")
+            if name.lower().endswith(".png"):
+                with open(source, "rb") as f:
+                    png = f.read(24)
+                try:
+                    width, height = picture_size(png)
+                except ValueError as e:
+                    sys.exit(f"web_split_resources: {relative}: {e}")
+                lines.append(f"{relative} {width} {height}\n")
+            whole_now = not name.lower().endswith(".png") or first_screen(relative, folders)
+            target = os.path.join(out_first if whole_now else out_rest, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copyfile(source, target)
+            counts["first" if whole_now else "rest"] += 1
+    with open(os.path.join(out_first, LIST), "w", encoding="utf-8") as f:
+        f.writelines(lines)
+    print(f"web_split_resources: {counts['first']} files whole in the first download with a "
+          f"list of {len(lines)} pictures and folder settings, {counts['rest']} pictures in "
+          "the second")
 
 
 if __name__ == "__main__":

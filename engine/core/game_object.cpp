@@ -83,6 +83,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         world_->RemoveRoot(this);
     }
     parent_ = parent;
+    transform_.LinkParent(parent_ ? &parent_->transform_ : nullptr);
     if (parent_) {
         parent_->children_.push_back(this);
     } else {

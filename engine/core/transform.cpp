@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/statics/statics.h"
 
 namespace eng {
@@ -26,23 +27,32 @@ const StaticsOwner kStatics{
 
 }  // namespace
 
-Transform::~Transform() {
-    if (watched_) ++watchedChanges_;
+Transform::Transform(GameObject* owner)
+    : owner_(owner), store_(&owner->GetWorld().Transforms()), slot_(store_->Acquire()) {
+    node_ = &store_->NodeAt(slot_);
+    shape_ = &store_->ShapeAt(slot_);
 }
 
-// Out of line: inlined into every setter, the walk's recursion made each of them heavy.
+Transform::~Transform() {
+    if (node_->watched) ++watchedChanges_;
+    store_->Release(slot_);
+}
+
+void Transform::LinkParent(const Transform* parent) {
+    store_->Link(slot_, parent ? parent->slot_ : TransformStore::kNone);
+}
+
+// Out of line: inlined into every setter, the mark made each of them heavy.
 [[gnu::noinline]] void Transform::MarkTreeDirty() {
     // A dirty transform's descendants are dirty too (a child's matrix is computed only after
-    // its parent's), so the walk stops at the first one already marked.
-    dirty_ = true;
-    for (GameObject* child : owner_->Children())
-        child->GetTransform().MarkDirty();
+    // its parent's), so the store's walk stops at the first one already marked.
+    watchedChanges_ += store_->MarkTree(*node_, slot_);
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
     // Ground-following code sets the same place again and again; that moves nothing below.
-    if (p == localPosition_) return;
-    localPosition_ = p;
+    if (p == node_->localPosition) return;
+    node_->localPosition = p;
     MarkDirty();
 }
 
@@ -50,26 +60,26 @@ void Transform::SetLocalPosition(const Vec3& p) {
 // there: the enemies set their facing every frame, and a matrix composed again from the same
 // values comes out the same.
 void Transform::SetLocalEulerAngles(const Vec3& degrees) {
-    localEuler_ = degrees;
+    shape_->localEuler = degrees;
     const Quat q = EulerToQuat(degrees);
-    if (SameBits(q, localRotation_)) return;
-    localRotation_ = q;
+    if (SameBits(q, shape_->localRotation)) return;
+    shape_->localRotation = q;
     UpdateLinear();
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     const Quat n = glm::normalize(q);
-    localEuler_ = QuatToEuler(n);
-    if (SameBits(n, localRotation_)) return;
-    localRotation_ = n;
+    shape_->localEuler = QuatToEuler(n);
+    if (SameBits(n, shape_->localRotation)) return;
+    shape_->localRotation = n;
     UpdateLinear();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
-    if (SameBits(s, localScale_)) return;
-    localScale_ = s;
+    if (SameBits(s, shape_->localScale)) return;
+    shape_->localScale = s;
     UpdateLinear();
     MarkDirty();
 }
@@ -139,62 +149,65 @@ bool MirroredLocal(const Vec3& diagonal, const Vec3& t, const Vec3& world, Vec3&
            MirroredCoordinate(diagonal.z, t.z, world.z, out.z);
 }
 
+// The point in the space of slot's world matrix: the short way for a root that only mirrors
+// (its matrix is its axes beside its position) or a space that only moves and mirrors, the full
+// inverse otherwise.
+Vec3 InversePoint(TransformStore& store, TransformStore::Node& n, int32_t slot, const Vec3& world) {
+    Vec3 local;
+    if (n.parent == TransformStore::kNone) {
+        const Vec3 diagonal(n.linear[0][0], n.linear[1][1], n.linear[2][2]);
+        if (n.mirrorsOnly && MirroredLocal(diagonal, n.localPosition, world, local)) return local;
+    } else {
+        const Mat4& m = store.World(n, slot);
+        const Vec3 diagonal(m[0][0], m[1][1], m[2][2]);
+        if (MovesAndMirrors(m) && MirroredLocal(diagonal, Vec3(m[3]), world, local)) return local;
+    }
+    return Transform::GeneralInverseTransformPoint(store.World(n, slot), world);
+}
+
 }  // namespace
 
 void Transform::UpdateLinear() {
-    const glm::mat3 r = glm::mat3_cast(localRotation_);
-    linear_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
-    mirrorsOnly_ = MirrorsOnly(linear_);
-}
-
-// The local matrix is translate(p) * rotate(q) * scale(s); its first three columns are
-// linear_, kept from the last change of rotation or scale (every product the general 4x4 route
-// takes with a 0 or a 1 is exact, so the columns come out bit for bit the same).
-//
-// Under a parent the world matrix is parent * local for two matrices whose last row is
-// (0, 0, 0, 1), as every transform's is. The terms left out are products with that row's
-// zeros; the sums keep the order of the general product, so the result is the same to the bit.
-const Mat4& Transform::ComputeWorld() const {
-    const GameObject* parent = owner_->Parent();
-    if (!parent) {
-        world_ = Mat4(Vec4(linear_[0], 0), Vec4(linear_[1], 0), Vec4(linear_[2], 0),
-                      Vec4(localPosition_, 1));
-    } else {
-        const Mat4& a = parent->GetTransform().LocalToWorld();
-        for (int i = 0; i < 3; ++i)
-            world_[i] = a[0] * linear_[i][0] + a[1] * linear_[i][1] + a[2] * linear_[i][2];
-        world_[3] =
-            a[0] * localPosition_.x + a[1] * localPosition_.y + a[2] * localPosition_.z + a[3];
-    }
-    dirty_ = false;
-    return world_;
+    const glm::mat3 r = glm::mat3_cast(shape_->localRotation);
+    const Vec3& s = shape_->localScale;
+    node_->linear = glm::mat3(r[0] * s.x, r[1] * s.y, r[2] * s.z);
+    node_->mirrorsOnly = MirrorsOnly(node_->linear);
 }
 
 void Transform::SetPosition(const Vec3& p) {
-    const GameObject* parent = owner_->Parent();
-    if (!parent) {
+    const int32_t parent = node_->parent;
+    if (parent == TransformStore::kNone) {
         SetLocalPosition(p);
         return;
     }
-    SetLocalPosition(parent->GetTransform().InverseTransformPoint(p));
+    SetLocalPosition(InversePoint(*store_, store_->NodeAt(parent), parent, p));
 }
 
 Quat Transform::Rotation() const {
-    Quat q = localRotation_;
-    for (const GameObject* p = owner_->Parent(); p; p = p->Parent())
-        q = p->GetTransform().LocalRotation() * q;
+    Quat q = shape_->localRotation;
+    for (int32_t p = node_->parent; p != TransformStore::kNone; p = store_->NodeAt(p).parent)
+        q = store_->ShapeAt(p).localRotation * q;
     return q;
 }
 
 void Transform::SetRotation(const Quat& q) {
-    const GameObject* parent = owner_->Parent();
-    SetLocalRotation(parent ? glm::inverse(parent->GetTransform().Rotation()) * q : q);
+    const int32_t parent = node_->parent;
+    if (parent == TransformStore::kNone) {
+        SetLocalRotation(q);
+        return;
+    }
+    // The parent's world rotation, by the same products Rotation takes.
+    Quat above = store_->ShapeAt(parent).localRotation;
+    for (int32_t p = store_->NodeAt(parent).parent; p != TransformStore::kNone;
+         p = store_->NodeAt(p).parent)
+        above = store_->ShapeAt(p).localRotation * above;
+    SetLocalRotation(glm::inverse(above) * q);
 }
 
 Vec3 Transform::LossyScale() const {
-    Vec3 s = localScale_;
-    for (const GameObject* p = owner_->Parent(); p; p = p->Parent())
-        s *= p->GetTransform().LocalScale();
+    Vec3 s = shape_->localScale;
+    for (int32_t p = node_->parent; p != TransformStore::kNone; p = store_->NodeAt(p).parent)
+        s *= store_->ShapeAt(p).localScale;
     return s;
 }
 
@@ -203,27 +216,18 @@ void Transform::Translate(const Vec3& delta, bool local) {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    Vec3 local;
-    if (!owner_->Parent()) {
-        // A root's world matrix is its local one: linear_ beside its position.
-        const Vec3 diagonal(linear_[0][0], linear_[1][1], linear_[2][2]);
-        if (mirrorsOnly_ && MirroredLocal(diagonal, localPosition_, world, local)) return local;
-    } else {
-        const Mat4& m = LocalToWorld();
-        const Vec3 diagonal(m[0][0], m[1][1], m[2][2]);
-        if (MovesAndMirrors(m) && MirroredLocal(diagonal, Vec3(m[3]), world, local)) return local;
-    }
-    return GeneralInverseTransformPoint(LocalToWorld(), world);
+    return InversePoint(*store_, *node_, slot_, world);
 }
 
 Vec3 Transform::DirtyPosition() const {
-    // The translation column ComputeWorld would make, by the same sums, without the rest of the
-    // matrix: most reads of a moved object's place come just before it moves again (a root's
-    // column is its local position).
-    const GameObject* parent = owner_->Parent();
-    if (!parent) return localPosition_;
-    const Mat4& a = parent->GetTransform().LocalToWorld();
-    return Vec3(a[0] * localPosition_.x + a[1] * localPosition_.y + a[2] * localPosition_.z + a[3]);
+    // The translation column the store's composing would make, by the same sums, without the
+    // rest of the matrix: most reads of a moved object's place come just before it moves again
+    // (a root's column is its local position).
+    const TransformStore::Node& n = *node_;
+    if (n.parent == TransformStore::kNone) return n.localPosition;
+    const Mat4& a = store_->World(store_->NodeAt(n.parent), n.parent);
+    const Vec3& l = n.localPosition;
+    return Vec3(a[0] * l.x + a[1] * l.y + a[2] * l.z + a[3]);
 }
 
 Vec3 Transform::GeneralInverseTransformPoint(const Mat4& m, const Vec3& world) {

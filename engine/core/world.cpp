@@ -47,6 +47,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     ++objectCount_;
     if (parent) {
         o->parent_ = parent;
+        o->transform_.LinkParent(&parent->transform_);
         o->constructing_ = parent->constructing_;
         parent->children_.push_back(o);
     } else {
@@ -63,6 +64,7 @@ GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
     o->constructing_ = true;
     o->parent_ = parent;
     if (parent) {
+        o->transform_.LinkParent(&parent->transform_);
         parent->children_.push_back(o);
     } else {
         AddRoot(o);
@@ -367,6 +369,9 @@ void World::Frame(float unscaledDt) {
     RunStep(Step::LateUpdate);
     RunPendingStarts();
     RunStep(Step::OnGUI);
+    // The draw reads every sprite's matrix: composing the out-of-date ones first walks the
+    // transform store in order instead of jumping about it in the sprites' order.
+    transforms_.ComposeAll();
     ForEachSystem([&](WorldSystem* s) { s->Draw(); });
     if (drawHook_) drawHook_();
     EndOfFrame();

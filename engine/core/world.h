@@ -78,6 +78,8 @@ class World {
     }
 
     size_t ObjectCount() const { return objectCount_; }
+    // Where the transforms of this world's objects keep their state.
+    TransformStore& Transforms() { return transforms_; }
     size_t StepListSize(Step step) const { return stepLists_[static_cast<int>(step)].live; }
 
   private:
@@ -128,6 +130,8 @@ class World {
     void ForEachSystem(Fn&& fn);
     static void ClearConstructing(GameObject* o);
 
+    // First, so that it outlives every object's transform.
+    TransformStore transforms_;
     World* previous_;
     // In creation order. A root that leaves leaves a hole (its slot is known, so leaving is
     // O(1) however many roots a scene has); holes are closed before anyone reads the list.

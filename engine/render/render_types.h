@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/math.h"
+#include "engine/resources/sprite.h"
 
 namespace eng {
 
@@ -32,6 +33,21 @@ enum class BlendMode : uint8_t { Alpha, Additive, Opaque };
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
 };
+
+// A sprite's quad in its own units, about its pivot and before any flip: x from x0 to x1, y from
+// y0 to y1; empty when the sprite has no pixels. QuadOf works it out; a caller that draws the
+// same sprite frame after frame keeps it rather than divide by the pixels per unit each time.
+struct SpriteQuad {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool empty = true;
+};
+inline SpriteQuad QuadOf(const Sprite& sprite) {
+    if (sprite.w <= 0 || sprite.h <= 0) return {};
+    const float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f;
+    const float sx = static_cast<float>(sprite.w) / ppu, sy = static_cast<float>(sprite.h) / ppu;
+    const float x0 = -sprite.pivot.x * sx, y0 = -sprite.pivot.y * sy;
+    return {x0, x0 + sx, y0, y0 + sy, false};
+}
 
 // Colours in the API are the engine's Color: straight (not premultiplied) RGBA in 0..1.
 uint32_t PackPremultiplied(const Color& color);

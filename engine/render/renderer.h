@@ -10,7 +10,8 @@
 // Colours: straight (not premultiplied) RGBA in 0..1 everywhere in this API; textures and
 //          vertices are premultiplied inside the renderer.
 // Culling: a world quad wholly outside the view, or a sprite whose colour packs to zero, is
-//          dropped as it is submitted (it would draw no pixel) and is not counted.
+//          dropped as it is submitted (it would draw no pixel) and is not counted; so is a UI
+//          image wholly off the canvas (by more than kUiMargin) or whose colour packs to zero.
 // GL:      nothing calls GL until EndFrame() (or Submit()); constructing, loading images into
 //          the atlas and building a frame work without a context.
 #include <array>
@@ -123,6 +124,12 @@ class Renderer {
     // scene's sprite renderers): no SpriteDraw is filled and copied per sprite.
     void DrawSprite(const Sprite& sprite, const glm::mat4& transform, const Color& color,
                     bool flipX, int sortingLayer, int orderInLayer, BlendMode blend);
+    // The same, compiled into the caller's loop (renderer_sprite.h, which such a caller
+    // includes): for the render system's walk over thousands of sprites a frame.
+    // quad is QuadOf(sprite), kept by the caller.
+    inline void DrawSpriteInline(const Sprite& sprite, const SpriteQuad& quad,
+                                 const glm::mat4& transform, const Color& color, bool flipX,
+                                 int sortingLayer, int orderInLayer, BlendMode blend);
     // A sprite lying flat on the ground at `position`, turned by `angle` degrees about the
     // up axis (as Euler(90, angle, 0) would) and scaled: the cheap path for particles.
     void DrawFlatSprite(const Sprite& sprite, glm::vec3 position, float angle, glm::vec2 scale,
@@ -161,6 +168,8 @@ class Renderer {
     glm::vec2 WorldToScreen(glm::vec2 worldXZ) const;
 
     static constexpr float kCanvasHeight = 2048.0f;
+    // How far off the canvas, in canvas units, a UI image must lie to be dropped.
+    static constexpr float kUiMargin = 1.0f;
 
   private:
     struct SortEntry {
@@ -176,11 +185,12 @@ class Renderer {
 
     // Pushes a sprite of a packed image given its local-to-ground mapping: world (x, z) =
     // axes * local + origin.
-    void PushSprite(const AtlasRegion& region, const Sprite& sprite, const glm::mat2& axes,
-                    glm::vec2 origin, float height, const Color& color, bool flipX, int layer,
-                    int order, BlendMode blend);
-    const AtlasRegion* RegionOf(const Sprite& sprite);
-    uint32_t Pack(const Color& color);
+    inline void PushSprite(const AtlasRegion& region, const Sprite& sprite, const SpriteQuad& quad,
+                           const glm::mat2& axes, glm::vec2 origin, float height,
+                           const Color& color, bool flipX, int layer, int order, BlendMode blend);
+    // These three are defined in renderer_sprite.h.
+    inline const AtlasRegion* RegionOf(const Sprite& sprite);
+    inline uint32_t Pack(const Color& color);
     void SortWorld();
     void PushUiQuad(const Quad& quad, int page, BlendMode blend);
     glm::vec2 PixelToClip(glm::vec2 pixel) const;

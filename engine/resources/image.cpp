@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/log/log.h"
+#include "engine/resources/picture_index.h"
 #include "engine/statics/statics.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -41,8 +43,12 @@ const Image* LoadImage(const std::filesystem::path& file) {
     std::string key = CacheKey(file);
     if (auto it = cache.byPath.find(key); it != cache.byPath.end()) return it->second.get();
 
+    // A picture the resource folder's picture list names is not opened until it is drawn.
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info(key.c_str(), &width, &height, &channels) || width <= 0 || height <= 0) {
+    if (std::optional<ListedPicture> listed = ListedSize(key)) {
+        width = listed->width;
+        height = listed->height;
+    } else if (!stbi_info(key.c_str(), &width, &height, &channels) || width <= 0 || height <= 0) {
         LogError("Image " + key + " could not be loaded (" + stbi_failure_reason() + ")");
         return nullptr;
     }

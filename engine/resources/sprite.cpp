@@ -5,10 +5,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/json/json.h"
 #include "engine/log/log.h"
+#include "engine/resources/picture_index.h"
 #include "engine/resources/resources.h"
 #include "engine/statics/statics.h"
 
@@ -32,21 +34,23 @@ SpriteCache& Cache() {
     return cache;
 }
 
-std::string Key(const fs::path& file) {
+// The text of a folder's settings: from the resource folder's list when it names the folder
+// (its files are then not looked at), else from its "_sprite.json"; nothing without one.
+std::optional<std::string> SettingsText(const std::string& folderKey, const fs::path& file) {
+    if (const ListedFolder* listed = ListedFolderOf(folderKey)) return listed->settings;
     std::error_code ec;
-    fs::path absolute = fs::absolute(file, ec);
-    return (ec ? file : absolute).lexically_normal().string();
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
 }
 
-FolderSettings ReadFolderSettings(const fs::path& folder) {
+FolderSettings ReadFolderSettings(const std::string& folderKey, const fs::path& folder) {
     FolderSettings settings;
     fs::path file = folder / "_sprite.json";
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return settings;
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::optional<std::string> text = SettingsText(folderKey, file);
+    if (!text) return settings;
     std::string error;
-    JsonNode root = JsonNode::Parse(text, &error);
+    JsonNode root = JsonNode::Parse(*text, &error);
     if (root == nullptr) {
         LogError("Sprite settings " + file.string() + " are not valid JSON (" + error +
                  "); using defaults");
@@ -59,26 +63,30 @@ FolderSettings ReadFolderSettings(const fs::path& folder) {
     return settings;
 }
 
-const FolderSettings& SettingsOf(const fs::path& folder) {
+const FolderSettings& SettingsOf(const std::string& folderKey, const fs::path& folder) {
     auto& byFolder = Cache().byFolder;
-    std::string key = Key(folder);
-    auto it = byFolder.find(key);
-    if (it == byFolder.end()) it = byFolder.emplace(key, ReadFolderSettings(folder)).first;
+    auto it = byFolder.find(folderKey);
+    if (it == byFolder.end())
+        it = byFolder.emplace(folderKey, ReadFolderSettings(folderKey, folder)).first;
     return it->second;
 }
 
-const Sprite* CachedSprite(const fs::path& file) {
+const Sprite* CachedSprite(const std::string& key) {
     auto& byFile = Cache().byFile;
-    auto it = byFile.find(Key(file));
+    auto it = byFile.find(key);
     return it == byFile.end() ? nullptr : it->second.get();
 }
 
 // The whole image as one sprite, with its folder's settings.
 const Sprite* SpriteOfFile(const fs::path& file) {
-    if (const Sprite* cached = CachedSprite(file)) return cached;
+    std::string key = PictureKey(file);
+    if (const Sprite* cached = CachedSprite(key)) return cached;
     const Image* image = LoadImage(file);
     if (!image) return nullptr;
-    const FolderSettings& settings = SettingsOf(file.parent_path());
+    const size_t slash = key.rfind('/');
+    const std::string folderKey =
+        slash == std::string::npos ? std::string() : key.substr(0, slash == 0 ? 1 : slash);
+    const FolderSettings& settings = SettingsOf(folderKey, file.parent_path());
     auto sprite = std::make_unique<Sprite>();
     sprite->image = image;
     sprite->w = image->width;
@@ -87,7 +95,7 @@ const Sprite* SpriteOfFile(const fs::path& file) {
     sprite->pixelsPerUnit = settings.pixelsPerUnit;
     sprite->name = file.stem().string();
     const Sprite* made = sprite.get();
-    Cache().byFile.emplace(Key(file), std::move(sprite));
+    Cache().byFile.emplace(std::move(key), std::move(sprite));
     return made;
 }
 
@@ -139,19 +147,27 @@ const Sprite* LoadSprite(std::string_view path) {
     // The cache is asked first: a cached sprite stays available even if its file goes.
     std::error_code ec;
     for (const fs::path& candidate : {png, *file})  // also accept a path with its extension
-        if (CachedSprite(candidate) || fs::is_regular_file(candidate, ec))
+        if (const std::string key = PictureKey(candidate);
+            CachedSprite(key) || ListedSize(key) || fs::is_regular_file(candidate, ec))
             return SpriteOfFile(candidate);
     return NoteMissing(path);
 }
 
 std::optional<std::vector<const Sprite*>> LoadAllSprites(std::string_view folderPath) {
     auto folder = ResourceFile(folderPath);
-    std::error_code ec;
-    if (!folder || !fs::is_directory(*folder, ec)) return std::nullopt;
-
+    if (!folder) return std::nullopt;
+    // A folder the picture list names holds the pictures it names, whether their files have come
+    // or not, and is not read from the disk; any other folder is listed from the disk.
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(*folder, ec))
-        if (IsPng(entry)) files.push_back(entry.path());
+    if (const ListedFolder* listed = ListedFolderOf(PictureKey(*folder))) {
+        for (const ListedPicture& picture : listed->pictures)
+            files.push_back(*folder / picture.fileName);
+    } else {
+        std::error_code ec;
+        if (!fs::is_directory(*folder, ec)) return std::nullopt;
+        for (const auto& entry : fs::directory_iterator(*folder, ec))
+            if (IsPng(entry)) files.push_back(entry.path());
+    }
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
         std::string sa = a.stem().string(), sb = b.stem().string();
         return sa != sb ? NaturalLess(sa, sb) : a.filename() < b.filename();

@@ -1,9 +1,11 @@
 #include "engine/scene_render/render_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/render/renderer_sprite.h"
 #include "engine/scene_render/camera.h"
 #include "engine/scene_render/sprite_renderer.h"
 
@@ -21,19 +23,44 @@ void FetchAhead(const void* p) {
 
 }  // namespace
 
-void RenderSystem::Add(SpriteRenderer* sprite) {
-    if (sprite->slot_ >= 0) return;
-    sprite->slot_ = static_cast<int>(sprites_.size());
-    sprites_.push_back({sprite, &sprite->GetTransform()});
+int RenderSystem::Join(SpriteRenderer* sprite) {
+    const auto slot = static_cast<int>(states_.size());
+    SpriteState state;
+    state.transform = &sprite->GetTransform();
+    states_.push_back(state);
+    owners_.push_back(sprite);
+    return slot;
 }
 
-// Swap-remove: O(1); sprites tied on layer, order and height may swap places when one leaves.
+void RenderSystem::Swap(size_t a, size_t b) {
+    if (a == b) return;
+    std::swap(states_[a], states_[b]);
+    std::swap(owners_[a], owners_[b]);
+    owners_[a]->slot_ = static_cast<int>(a);
+    owners_[b]->slot_ = static_cast<int>(b);
+}
+
+// A renderer that starts drawing goes to the end of the live ones, and one that stops takes the
+// last live one into its place: O(1) each way. The draw submits the live ones in this order and
+// sprites tied on layer, order and height keep it, so one leaving may swap two tied ones.
+void RenderSystem::Add(SpriteRenderer* sprite) {
+    sprite->Write();  // makes its state on first use
+    const auto slot = static_cast<size_t>(sprite->slot_);
+    if (slot >= live_) Swap(slot, live_++);
+}
+
 void RenderSystem::Remove(SpriteRenderer* sprite) {
     if (sprite->slot_ < 0) return;
-    auto slot = static_cast<size_t>(sprite->slot_);
-    sprites_[slot] = sprites_.back();
-    sprites_[slot].renderer->slot_ = static_cast<int>(slot);
-    sprites_.pop_back();
+    const auto slot = static_cast<size_t>(sprite->slot_);
+    if (slot < live_) Swap(slot, --live_);
+}
+
+void RenderSystem::Leave(SpriteRenderer* sprite) {
+    if (sprite->slot_ < 0) return;
+    Remove(sprite);
+    Swap(static_cast<size_t>(sprite->slot_), states_.size() - 1);
+    states_.pop_back();
+    owners_.pop_back();
     sprite->slot_ = -1;
 }
 
@@ -46,26 +73,22 @@ void RenderSystem::RemoveEffect(const WorldEffect* effect) {
     effects_.erase(std::remove(effects_.begin(), effects_.end(), effect), effects_.end());
 }
 
-// The sprites are scattered over the heap with their objects, and most of the loop's time went
-// to waiting for each one's fields and world matrix; asking for them a few sprites early lets
-// those waits overlap.
+// The states lie in order, but each transform sits with its object somewhere on the heap: the
+// loop asks for the world matrices a few sprites early so that those waits overlap.
 void RenderSystem::SubmitSprites() {
-    const SpriteSlot* slots = sprites_.data();
-    const size_t n = sprites_.size();
+    const SpriteState* states = states_.data();
+    const size_t n = live_;
     for (size_t i = 0; i < n; ++i) {
         if (i + kFetchAhead < n) {
-            const SpriteSlot& next = slots[i + kFetchAhead];
-            FetchAhead(&next.renderer->sprite);
-            FetchAhead(&next.renderer->layerId_);
             // The world matrix and its dirty flag fill the back of the transform.
-            const auto* t = reinterpret_cast<const char*>(next.transform);
+            const auto* t = reinterpret_cast<const char*>(states[i + kFetchAhead].transform);
             FetchAhead(t + sizeof(Transform) / 2);
             FetchAhead(t + sizeof(Transform) - 1);
         }
-        const SpriteRenderer& s = *slots[i].renderer;
+        const SpriteState& s = states[i];
         if (s.sprite == nullptr) continue;
-        renderer_.DrawSprite(*s.sprite, slots[i].transform->LocalToWorld(), s.color, s.flipX,
-                             s.layerId_, s.orderInLayer, s.blend);
+        renderer_.DrawSpriteInline(*s.sprite, s.quad, s.transform->LocalToWorld(), s.color, s.flipX,
+                                   s.layer, s.order, s.blend);
     }
 }
 

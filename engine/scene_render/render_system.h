@@ -11,11 +11,9 @@
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
+#include "engine/scene_render/sprite_renderer.h"
 
 namespace eng {
-
-class SpriteRenderer;
-class Transform;
 
 // A world-space effect (trail, particle burst) drawn with the sprites, sorted with them.
 class WorldEffect {
@@ -44,32 +42,39 @@ class RenderSystem : public WorldSystem {
     void UseGpu(bool on) { gpu_ = on; }
     bool UsesGpu() const { return gpu_; }
 
+    // Sprite renderers' states: one is made on a renderer's first use (Join), drawn from Add
+    // to Remove (while the component is enabled on an active object) and dropped with Leave,
+    // when the component goes.
     void Add(SpriteRenderer* sprite);
     void Remove(SpriteRenderer* sprite);
+    void Leave(SpriteRenderer* sprite);
     // The overlay lives as long as the world, as world systems do; nullptr draws none.
     void SetOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
 
     void AddEffect(const WorldEffect* effect);
     void RemoveEffect(const WorldEffect* effect);
-    size_t SpriteCount() const { return sprites_.size(); }
+    // The sprite renderers drawn this frame, in the order they are submitted.
+    size_t SpriteCount() const { return live_; }
+    const SpriteRenderer* DrawnSprite(size_t i) const { return owners_[i]; }
 
     void Draw() override;
     const FrameStats& Stats() const { return renderer_.Stats(); }
 
   private:
-    // A live sprite renderer with its object's transform, found once when it joins: the draw
-    // reads both for every sprite, and knowing the transform's address up front lets the loop
-    // fetch the next sprites' memory while it works on this one.
-    struct SpriteSlot {
-        SpriteRenderer* renderer;
-        const Transform* transform;
-    };
+    friend class SpriteRenderer;
+    int Join(SpriteRenderer* sprite);
+    void Swap(size_t a, size_t b);
     void SubmitSprites();
 
     Renderer renderer_;
     SortingLayers layers_;
     bool gpu_ = false;
-    std::vector<SpriteSlot> sprites_;
+    // Every sprite renderer's state, the live ones first: [0, live_) is what the draw submits,
+    // in that order. The draw reads nothing else of a sprite but its transform's world matrix.
+    // owners_ runs beside it, for the moves that keep each component's slot right.
+    std::vector<SpriteState> states_;
+    std::vector<SpriteRenderer*> owners_;
+    size_t live_ = 0;
     std::vector<const WorldEffect*> effects_;
     ScreenOverlay* overlay_ = nullptr;
 };

@@ -225,7 +225,7 @@ void SCR_Enemy::GenerateBodyParts() {
         eng::GameObject* part = SCR_Pool::GetFreeObject(*spawner->PFB_BODY_PART);
         part->GetTransform().SetPosition(at);
         if (auto* renderer = part->GetComponentInChildren<eng::SpriteRenderer>())
-            renderer->sprite = sprite;
+            renderer->SetSprite(sprite);
         const float vx =
             BodyPartSpeed(eng::Random::Range(-BODY_PART_SPEED_RANGE, BODY_PART_SPEED_RANGE));
         const float vz =

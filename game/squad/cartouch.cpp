@@ -13,8 +13,8 @@ void SCR_Cartouch::Awake() {
 
 void SCR_Cartouch::Fly(float sign) {
     if (eng::SpriteRenderer* renderer = spriteRenderer.Get(); renderer && !sprites.empty())
-        renderer->sprite =
-            sprites[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(sprites.size())))];
+        renderer->SetSprite(
+            sprites[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(sprites.size())))]);
     const float vx = eng::Random::Range(START_SPEED_X_MIN, START_SPEED_X_MAX) * sign;
     const float vz = eng::Random::Range(START_SPEED_Z_MIN, START_SPEED_Z_MAX);
     if (eng::Rigidbody* body = rb.Get()) body->velocity = {vx, 0, vz};

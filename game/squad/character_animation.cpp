@@ -52,7 +52,7 @@ void SCR_CharacterAnimation::LateUpdate() {
     if (now < nextFrame) return;
     if (countTimes <= 0 && numberTimes >= 0) return;
     nextFrame = now + 1.0 / std::max(fps, 1);
-    renderer->sprite = currentSprites[static_cast<size_t>(currentIndex)];
+    renderer->SetSprite(currentSprites[static_cast<size_t>(currentIndex)]);
     ++currentIndex;
     if (currentIndex < static_cast<int>(currentSprites.size())) return;
     currentIndex = 0;

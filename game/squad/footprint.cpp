@@ -6,7 +6,7 @@
 namespace {
 
 void SetAlpha(eng::SpriteRenderer* renderer, float alpha) {
-    if (renderer) renderer->color.a = alpha;
+    if (renderer) renderer->SetAlpha(alpha);
 }
 
 }  // namespace

@@ -53,5 +53,5 @@ void SCR_CharacterItem::Set(const std::string& name, int price) {
 
 void SCR_CharacterItem::UpdateColorUnlockStatus() {
     auto* renderer = GetGameObject()->GetComponentInChildren<eng::SpriteRenderer>(true);
-    if (renderer) renderer->color = wasUnlocked() ? eng::Color{} : notUnlockedColor;
+    if (renderer) renderer->SetColor(wasUnlocked() ? eng::Color{} : notUnlockedColor);
 }

@@ -29,7 +29,7 @@ eng::ui::Text* TextOf(eng::GameObject& caption, const char* name) {
 void FadeFigure(SCR_CharacterItem& item, float alpha) {
     for (eng::SpriteRenderer* sprite :
          item.GetGameObject()->GetComponentsInChildren<eng::SpriteRenderer>())
-        sprite->color.a = alpha;
+        sprite->SetAlpha(alpha);
 }
 
 }  // namespace
@@ -61,10 +61,9 @@ void SCR_ShopLabels::PlaceCaptions(SCR_CharacterShop& s, int coins) {
     if (const eng::GameObject* backdrop = s.shopBG.Get()) {
         const auto* sprite = backdrop->GetComponent<eng::SpriteRenderer>();
         const float scale = backdrop->GetTransform().LocalScale().x;
-        halfWidth_ = sprite && sprite->sprite
-                         ? static_cast<float>(sprite->sprite->w) / sprite->sprite->pixelsPerUnit *
-                               0.5f * std::fabs(scale)
-                         : 0;
+        const eng::Sprite* look = sprite ? sprite->GetSprite() : nullptr;
+        halfWidth_ =
+            look ? static_cast<float>(look->w) / look->pixelsPerUnit * 0.5f * std::fabs(scale) : 0;
         centreX_ = backdrop->GetTransform().Position().x;
     }
     const SCR_Camera* camera = SCR_Camera::Main();

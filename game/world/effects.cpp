@@ -37,7 +37,7 @@ void SCR_AutoFade::Fade() {
 }
 
 void SCR_AutoFade::UpdateAlpha(float alpha) {
-    if (eng::SpriteRenderer* renderer = spriteRenderer.Get()) renderer->color.a = alpha;
+    if (eng::SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetAlpha(alpha);
 }
 
 void SCR_AutoFade::Complete() {
@@ -91,7 +91,7 @@ void SCR_Blood::TakeLook() {
     auto* renderer = GetComponent<eng::SpriteRenderer>();
     if (renderer && !sprites.empty()) {
         const int pick = eng::Random::Range(0, static_cast<int>(sprites.size()));
-        renderer->sprite = sprites[static_cast<size_t>(pick)];
+        renderer->SetSprite(sprites[static_cast<size_t>(pick)]);
     }
     eng::Tween::ScaleFrom(GetGameObject(), eng::Vec3(0))
         .Duration(POP_DURATION)

@@ -105,9 +105,9 @@ void SCR_Ground::Spawn(const eng::Prefab& prefab, const eng::Sprite* sprite, eng
     item->GetTransform().SetPosition(position);
     item->SetParent(GetGameObject(), true);
     if (auto* renderer = item->GetComponentInChildren<eng::SpriteRenderer>()) {
-        renderer->sprite = sprite;
+        renderer->SetSprite(sprite);
         // 51 chances in 101.
-        renderer->flipX = eng::Random::Range(0, 101) <= 50;
+        renderer->SetFlipX(eng::Random::Range(0, 101) <= 50);
     }
 }
 
@@ -171,7 +171,7 @@ void SCR_GroundTiles::Cover(size_t count) {
         eng::GameObject* piece = GetGameObject()->CreateChild("Tile");
         piece->GetTransform().SetLocalEulerAngles({90, 0, 0});
         auto* renderer = piece->AddComponent<eng::SpriteRenderer>();
-        renderer->sprite = tile;
+        renderer->SetSprite(tile);
         renderer->SetSortingLayerName(sortingLayer);
         tiles_.push_back(&piece->GetTransform());
     }

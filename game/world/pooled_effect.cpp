@@ -13,8 +13,8 @@ void SCR_PooledEffect::Awake() {
     angles_ = t.LocalEulerAngles();
     scale_ = t.LocalScale();
     if (const auto* renderer = GetComponent<eng::SpriteRenderer>()) {
-        sprite_ = renderer->sprite;
-        color_ = renderer->color;
+        sprite_ = renderer->GetSprite();
+        color_ = renderer->GetColor();
     }
     if (const auto* fade = GetComponent<SCR_AutoFade>()) fadeOn_ = fade->Enabled();
 }
@@ -36,8 +36,8 @@ void SCR_PooledEffect::OnEnable() {
         fade->SetEnabled(fadeOn_);
     }
     if (auto* renderer = GetComponent<eng::SpriteRenderer>()) {
-        renderer->sprite = sprite_;
-        renderer->color = color_;
+        renderer->SetSprite(sprite_);
+        renderer->SetColor(color_);
     }
     if (auto* body = GetComponent<eng::Rigidbody>()) body->velocity = eng::Vec3(0);
 }

@@ -1,5 +1,6 @@
 // The renderer's CPU half: sorting, batching and coordinates, built without a GL context.
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -174,6 +175,82 @@ TEST(RenderBatchTest, QuadsOutsideTheViewOrWithoutColourAreDropped) {
         r.DrawSprite(d);
         r.DrawFlatSprite(sprite, {c.at.x, 0, c.at.y}, c.turn, {1, 1}, d.color, 0, 0);
         EXPECT_EQ(r.Build().worldQuads, c.drawn ? 2 : 0) << c.what;
+    }
+}
+
+// UI images that cannot show are dropped: wholly off the canvas (health bars that follow their
+// enemies off the screen) or clear. Over seeded images around the canvas's edges, a frame of all
+// of them must be the frame of only those that draw alone, quad for quad and batch for batch,
+// and every image dropped must lie wholly beyond an edge of the view or pack to no colour.
+TEST(RenderBatchTest, UiImagesOffTheCanvasOrClearAreDroppedAndNothingElse) {
+    Image a = Solid(4, 4, 1, "a"), b = Solid(2040, 2040, 2, "b");  // b fills a page of its own
+    Sprite sa = Whole(a, 4), sb = Whole(b, 4);
+    std::mt19937 rng(18);
+    auto in = [&rng](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    const glm::ivec2 viewport(360, 640);
+    Renderer alone;  // each image on its own
+    alone.Preload(a);
+    alone.Preload(b);
+    for (int round = 0; round < 20; ++round) {
+        Renderer all, shown;
+        all.Preload(a);
+        all.Preload(b);
+        shown.Preload(a);
+        shown.Preload(b);
+        all.BeginFrame(viewport, CameraView{});
+        shown.BeginFrame(viewport, CameraView{});
+        const glm::vec2 canvas = all.CanvasSize();
+        int dropped = 0;
+        for (int i = 0; i < 100; ++i) {
+            UiImage image;
+            const int kind = static_cast<int>(rng() % 3);
+            image.sprite = kind == 0 ? nullptr : kind == 1 ? &sa : &sb;
+            image.rect = {in(-300, canvas.x + 100), in(-300, canvas.y + 100), in(0, 300),
+                          in(0, 300)};
+            if (rng() % 8 == 0) image.rect.x = -image.rect.width - in(-2, 2);  // at the edge
+            if (rng() % 8 == 0) image.rect.y = canvas.y + in(-2, 2);
+            image.fillAmount = rng() % 4 ? 1.0f : in(-0.2f, 1.2f);
+            image.color = {in(0, 1), 1, 1, rng() % 5 ? in(0, 1) : 0.0f};
+
+            alone.BeginFrame(viewport, CameraView{});
+            alone.DrawUiImage(image);
+            all.DrawUiImage(image);
+            if (alone.Build().uiQuads == 1) {
+                shown.DrawUiImage(image);
+                continue;
+            }
+            ++dropped;
+            // Where the general path would have put it, in clip space.
+            const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+            const float ppu = alone.PixelsPerCanvasUnit();
+            const glm::vec2 p0 =
+                glm::vec2(image.rect.x, image.rect.y) * ppu / glm::vec2(viewport) * 2.0f - 1.0f;
+            const glm::vec2 p1 = glm::vec2(image.rect.x + image.rect.width * fill,
+                                           image.rect.y + image.rect.height) *
+                                     ppu / glm::vec2(viewport) * 2.0f -
+                                 1.0f;
+            const bool off = p1.x < -1 || p1.y < -1 || p0.x > 1 || p0.y > 1;
+            const bool empty = fill <= 0 || image.rect.width <= 0 || image.rect.height <= 0;
+            EXPECT_TRUE(off || empty || PackPremultiplied(image.color) == 0)
+                << round << " image " << i << " at " << image.rect.x << ", " << image.rect.y;
+        }
+        all.Build();
+        shown.Build();
+        EXPECT_GT(dropped, 0);
+        ASSERT_EQ(all.FrameVertices().size(), shown.FrameVertices().size()) << round;
+        EXPECT_EQ(std::memcmp(all.FrameVertices().data(), shown.FrameVertices().data(),
+                              all.FrameVertices().size() * sizeof(Vertex)),
+                  0)
+            << round;
+        ASSERT_EQ(all.FrameBatches().size(), shown.FrameBatches().size()) << round;
+        for (size_t k = 0; k < all.FrameBatches().size(); ++k) {
+            const Renderer::Batch &x = all.FrameBatches()[k], &y = shown.FrameBatches()[k];
+            EXPECT_TRUE(x.page == y.page && x.blend == y.blend && x.firstQuad == y.firstQuad &&
+                        x.quadCount == y.quadCount)
+                << round << " batch " << k;
+        }
     }
 }
 

@@ -234,6 +234,54 @@ TEST_F(ResourcesTest, UndecodableImageIsReportedAndLeftOut) {
     EXPECT_EQ(eng::LoadSprite("Fx/Blood_3"), nullptr);
 }
 
+TEST_F(ResourcesTest, TheListOfPicturesStandsInForHeadersSettingsAndFilesNotYetThere) {
+    // Run_0 is listed and on disk but not a readable picture yet (its size comes from the list,
+    // unopened); Run_1 is listed only (still to come); Run_2 is on disk only, in a listed
+    // folder, so the list leaves it out, as it does the folder's settings file. Folder Shop
+    // has no folder on disk at all; folder Idle is not listed and is read from the disk. One
+    // line is neither a picture's size nor a folder's settings.
+    Write("_picture_sizes.txt",
+          "Characters/Ann/Run/Run_1.png 6 8\r\n"
+          "Characters/Ann/Run/Run_0.png 6 8\n"
+          "Characters/Ann/Run/_sprite.json {\"pixelsPerUnit\": 32, \"pivot\": [0.5, 0]}\n"
+          "Characters/Ann/Run/Run_9.png wide 8\n"
+          "Sprites/Shop/Pedestal.png 20 9\n");
+    Write("Characters/Ann/Run/Run_0.png", "arrives later");
+    WritePng("Characters/Ann/Run/Run_2.png", 6, 8);
+    Write("Characters/Ann/Run/_sprite.json", R"({"pixelsPerUnit": 64})");
+    WritePng("Characters/Ann/Idle/Idle_0.png", 3, 5);
+    Write("Characters/Ann/Idle/_sprite.json", R"({"pixelsPerUnit": 50})");
+
+    auto run = eng::LoadAllSprites("Characters/Ann/Run");
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(Names(*run), (std::vector<std::string>{"Run_0", "Run_1"}));
+    for (const auto* sprite : *run) {
+        EXPECT_EQ(glm::ivec2(sprite->w, sprite->h), glm::ivec2(6, 8)) << sprite->name;
+        EXPECT_EQ(sprite->pixelsPerUnit, 32.0f);
+        EXPECT_EQ(sprite->pivot, glm::vec2(0.5f, 0.0f));
+    }
+    auto shop = eng::LoadAllSprites("Sprites/Shop/");
+    ASSERT_TRUE(shop.has_value());
+    EXPECT_EQ(Names(*shop), (std::vector<std::string>{"Pedestal"}));
+    EXPECT_EQ(eng::LoadSprite("Sprites/Shop/Pedestal"), shop->front());
+    EXPECT_EQ(shop->front()->pixelsPerUnit, 100.0f);
+    auto idle = eng::LoadAllSprites("Characters/Ann/Idle");
+    ASSERT_TRUE(idle.has_value());
+    ASSERT_EQ(idle->size(), 1u);
+    EXPECT_EQ(glm::ivec2(idle->front()->w, idle->front()->h), glm::ivec2(3, 5));
+    EXPECT_EQ(idle->front()->pixelsPerUnit, 50.0f);
+    EXPECT_EQ(eng::LoadAllSprites("Sprites/Field"), std::nullopt);  // neither listed nor there
+    ASSERT_EQ(eng::LogErrors().size(), 1u);
+    EXPECT_TRUE(eng::LogContains("line 4"));
+
+    // A picture drawn before its file came is reported by name; once it is there it draws.
+    eng::ClearLog();
+    EXPECT_EQ(eng::TextureAtlas().AddImage(*(*run)[1]->image).page, -1);
+    EXPECT_TRUE(eng::LogContains("Run_1.png"));
+    WritePng("Characters/Ann/Run/Run_1.png", 6, 8);
+    EXPECT_EQ(eng::TextureAtlas().AddImage(*(*run)[1]->image).size, glm::ivec2(6, 8));
+}
+
 TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
     Write("Datas/x.txt", "inside");
     fs::path outside = root_.parent_path() / (root_.filename().string() + "_outside.txt");

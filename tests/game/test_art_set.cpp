@@ -134,9 +134,9 @@ TEST(ArtSet, WholeSetFitsThePhoneDownloadBudget) {
     uintmax_t bytes = 0;
     for (const auto& e : fs::recursive_directory_iterator(kRoot))
         if (e.path().extension() == ".png") bytes += e.file_size();
-    // The page's whole download is held to 2 MiB as served; the code takes about 400 KiB of it
-    // and the font and data files a few dozen, and the PNGs barely shrink under gzip.
-    EXPECT_LT(bytes, 1800u * 1024);
+    // The page's whole download is held under 1.9 MiB as served; the code takes about 430 KiB
+    // of it and the font and data files a few dozen, and the PNGs barely shrink under gzip.
+    EXPECT_LT(bytes, 1600u * 1024);
 }
 
 }  // namespace

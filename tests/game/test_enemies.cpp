@@ -173,14 +173,15 @@ TEST_F(EnemyTest, TheDeadAndTheirPartsLieUnderTheLivingAndBloodSpraysCoverThem) 
     std::vector<eng::SpriteRenderer*> marked{dead->spriteRenderer, parts.front(), parts.back(),
                                              live->spriteRenderer, survivor,      spray};
     for (size_t i = 0; i < marked.size(); ++i) {
-        if (!marked[i]->sprite) marked[i]->sprite = piece;  // the test art has no enemy frames
-        marked[i]->color = {0.1f * static_cast<float>(i + 1), 0.5f, 0.25f, 1};
+        if (!marked[i]->GetSprite())
+            marked[i]->SetSprite(piece);  // the test art has no enemy frames
+        marked[i]->SetColor({0.1f * static_cast<float>(i + 1), 0.5f, 0.25f, 1});
     }
     Frames(1);
 
     const auto& vertices = world_->System<eng::RenderSystem>().GetRenderer().FrameVertices();
     auto place = [&](const eng::SpriteRenderer* r) {
-        const uint32_t colour = eng::PackPremultiplied(r->color);
+        const uint32_t colour = eng::PackPremultiplied(r->GetColor());
         for (size_t v = 0; v < vertices.size(); ++v)
             if (vertices[v].color == colour) return v;
         return vertices.size();

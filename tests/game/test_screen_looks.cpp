@@ -205,7 +205,11 @@ TEST_F(LooksTest, FiguresFadeOutBeforeTheBackdropsEdge) {
     Tap("BtnShop");
     Frames(20);
     const auto alpha = [&](int i) {
-        return Shop().items[static_cast<size_t>(i)]->GetComponent<eng::SpriteRenderer>()->color.a;
+        return Shop()
+            .items[static_cast<size_t>(i)]
+            ->GetComponent<eng::SpriteRenderer>()
+            ->GetColor()
+            .a;
     };
     Centre(1);
     EXPECT_FLOAT_EQ(alpha(0), 1);

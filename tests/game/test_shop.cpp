@@ -37,7 +37,7 @@ class ShopTest : public ScreensTest {
     }
     SCR_CharacterItem& Item(int i) const { return *Shop().items[static_cast<size_t>(i)].Get(); }
     eng::Color Tint(int i) const {
-        return Item(i).GetGameObject()->GetComponent<eng::SpriteRenderer>()->color;
+        return Item(i).GetGameObject()->GetComponent<eng::SpriteRenderer>()->GetColor();
     }
     std::string Label() const { return Shop().priceText->text; }
     int Stored() const { return eng::Prefs().GetInt(SCR_CharacterShop::SAVE_SELECTION, -1); }

@@ -50,7 +50,7 @@ class SquadVisualsTest : public game_test::GameTest {
         std::vector<int> out;
         for (int i = 0; i < n; ++i) {
             world_->Frame(kDt);
-            const eng::Sprite* s = anim->spriteRenderer->sprite;
+            const eng::Sprite* s = anim->spriteRenderer->GetSprite();
             int index = -1;
             for (size_t k = 0; k < frames.size(); ++k)
                 if (frames[k] == s) index = static_cast<int>(k);
@@ -95,16 +95,16 @@ TEST_F(SquadVisualsTest, PlayRestartsAndZeroPassesKeepTheShownSprite) {
     anim->Play(AnimationState::RUN, -1);
     EXPECT_EQ(Shown(anim, Hero().run, 1), std::vector<int>{0});
 
-    const eng::Sprite* before = anim->spriteRenderer->sprite;
+    const eng::Sprite* before = anim->spriteRenderer->GetSprite();
     anim->Play(AnimationState::DIE, 0);
     Shown(anim, Hero().die_1, 6);
-    EXPECT_EQ(anim->spriteRenderer->sprite, before);
+    EXPECT_EQ(anim->spriteRenderer->GetSprite(), before);
 
     // An unknown character plays the "Default" set.
     anim->characterName = "Nobody";
     anim->Play(AnimationState::IDLE, -1);
     world_->Frame(kDt);
-    EXPECT_EQ(anim->spriteRenderer->sprite,
+    EXPECT_EQ(anim->spriteRenderer->GetSprite(),
               SCR_Modules::GetModule<SCR_AnimationLoader>()->GetDefault().idle.front());
 }
 
@@ -160,7 +160,7 @@ TEST_F(SquadVisualsTest, FootprintFadesLinearlyAndGoesBackToThePoolAtThreeSecond
     for (const auto& [until, alpha] : {std::pair{45, 0.75f}, {90, 0.5f}, {135, 0.25f}}) {
         for (; frame < until; ++frame)
             world_->Frame(kDt);
-        EXPECT_NEAR(sprite->color.a, alpha, 1e-3) << "frame " << frame;
+        EXPECT_NEAR(sprite->GetColor().a, alpha, 1e-3) << "frame " << frame;
     }
     // On the ground, nearly clear, up to its last frame short of three seconds, and gone at
     // the frame whose age reaches them (181 frames, as the sum of 180 falls a hair short).
@@ -168,12 +168,12 @@ TEST_F(SquadVisualsTest, FootprintFadesLinearlyAndGoesBackToThePoolAtThreeSecond
         world_->Frame(kDt);
         ASSERT_TRUE(o->ActiveSelf()) << "frame " << frame;
     }
-    EXPECT_NEAR(sprite->color.a, 1.0f / 180, 1e-3);
+    EXPECT_NEAR(sprite->GetColor().a, 1.0f / 180, 1e-3);
     world_->Frame(kDt);
     world_->Frame(kDt);
     EXPECT_FALSE(o->ActiveSelf());
     // Reset for its next use: opaque and new.
-    EXPECT_EQ(sprite->color.a, 1);
+    EXPECT_EQ(sprite->GetColor().a, 1);
     EXPECT_EQ(print->time, 0);
 }
 

@@ -148,7 +148,7 @@ TEST(AutoFade, WaitsItsDelayFadesEvenlyAndEndsAsItsActionSays) {
         std::vector<float> alphas;
         const eng::Ref<eng::SpriteRenderer> live(renderer);
         for (int i = 0; i < 12 && live; ++i) {  // a destroying fade may end inside the window
-            alphas.push_back(live->color.a);
+            alphas.push_back(live->GetColor().a);
             world.Frame(kFrame);
         }
         for (size_t i = 1; i < alphas.size(); ++i)
@@ -191,7 +191,7 @@ TEST(BloodDecal, TakesARandomLookPopsInAndAReusedSplatFadesAgain) {
         eng::GameObject* o = eng::Instantiate(splat);
         world.Frame(kFrame);
         EXPECT_LT(o->GetTransform().LocalScale().x, 1);  // popping in
-        const eng::Sprite* look = o->GetComponent<eng::SpriteRenderer>()->sprite;
+        const eng::Sprite* look = o->GetComponent<eng::SpriteRenderer>()->GetSprite();
         ASSERT_NE(look, nullptr);
         ++seen[static_cast<size_t>(look - looks.data())];
         eng::Destroy(o);
@@ -207,7 +207,7 @@ TEST(BloodDecal, TakesARandomLookPopsInAndAReusedSplatFadesAgain) {
     for (int i = 0; i < 30; ++i)
         world.Frame(kFrame);
     EXPECT_TRUE(o->ActiveSelf());
-    EXPECT_EQ(o->GetComponent<eng::SpriteRenderer>()->color.a, 1);
+    EXPECT_EQ(o->GetComponent<eng::SpriteRenderer>()->GetColor().a, 1);
     for (int i = 0; i < 60; ++i)
         world.Frame(kFrame);
     EXPECT_FALSE(o->ActiveSelf());  // and fades again
@@ -233,7 +233,8 @@ struct Look {
 Look LookOf(const eng::GameObject* o) {
     const eng::Transform& t = o->GetTransform();
     const auto* r = o->GetComponent<eng::SpriteRenderer>();
-    return {o->ActiveSelf(), t.Position(), t.LocalRotation(), t.LocalScale(), r->sprite, r->color};
+    return {o->ActiveSelf(), t.Position(),   t.LocalRotation(),
+            t.LocalScale(),  r->GetSprite(), r->GetColor()};
 }
 
 TEST_F(WorldTest, APooledEffectCutShortAndDisturbedPlaysItsNextLifeExactlyAsItsFirst) {
@@ -284,7 +285,7 @@ TEST_F(WorldTest, APooledEffectCutShortAndDisturbedPlaysItsNextLifeExactlyAsItsF
         play(effect, first.size() > 3 ? first.size() - 3 : 0);
         effect->GetTransform().SetLocalScale({3, 3, 3});
         effect->GetTransform().SetLocalRotation(eng::EulerToQuat({0, 45, 0}));
-        effect->GetComponent<eng::SpriteRenderer>()->color = {1, 0, 0, 0.3f};
+        effect->GetComponent<eng::SpriteRenderer>()->SetColor({1, 0, 0, 0.3f});
         if (auto* body = effect->GetComponent<eng::Rigidbody>()) body->velocity = {-9, 0, 9};
         eng::Tween::MoveBy(effect, {5, 0, 0});
         effect->SetActive(false);
@@ -292,7 +293,7 @@ TEST_F(WorldTest, APooledEffectCutShortAndDisturbedPlaysItsNextLifeExactlyAsItsF
         ASSERT_EQ(SCR_Pool::GetFreeObject(c.prefab), effect);
         EXPECT_EQ(eng::Tween::Count(effect), 0);
         EXPECT_EQ(effect->GetTransform().LocalScale(), eng::Vec3(1));
-        EXPECT_EQ(effect->GetComponent<eng::SpriteRenderer>()->color, eng::Color{});
+        EXPECT_EQ(effect->GetComponent<eng::SpriteRenderer>()->GetColor(), eng::Color{});
         if (auto* body = effect->GetComponent<eng::Rigidbody>()) {
             EXPECT_EQ(body->velocity, eng::Vec3(0));
         }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The web build's first download (tools/web_split_resources.py with app/web/first-screen.txt)
-# is enough for the main menu: the game starts on it alone, the stand-ins giving every other
-# picture's size, and shows the menu for a while with no error line. Without one of the folders
-# the menu draws, the menu's pictures come from stand-ins and the run says so. Each stand-in
-# has its picture's size, and the second download holds exactly the pictures stood in for.
+# is enough for the main menu: the game starts on it alone, its list of picture sizes giving
+# every other picture, and shows the menu for a while with no error line. Without one of the
+# folders the menu draws, the menu's pictures have not come and the run says so. The list gives
+# every picture its own size and every picture folder its own settings, the first download holds
+# every other file and the first screen's pictures whole and no other picture, and the second
+# download holds exactly the others.
 set -euo pipefail
 bin=$1
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -38,26 +40,40 @@ PY
 done
 
 python3 - "$resources" "$tmp/full/first" "$tmp/full/rest" <<'PY'
-import os, struct, sys
+import json, os, struct, sys
 resources, first, rest = sys.argv[1:]
 def size(path):
     with open(path, "rb") as f:
         head = f.read(24)
     return struct.unpack(">II", head[16:24])
-stood_in = []
-for folder, _, files in os.walk(resources):
-    for name in files:
-        relative = os.path.relpath(os.path.join(folder, name), resources)
-        original, sent = os.path.join(resources, relative), os.path.join(first, relative)
-        assert os.path.exists(sent), ("missing from the first download", relative)
-        if open(original, "rb").read() == open(sent, "rb").read():
-            continue
-        assert name.lower().endswith(".png"), ("only pictures are stood in for", relative)
-        assert os.path.getsize(sent) == 33 and size(sent) == size(original), relative
-        assert open(os.path.join(rest, relative), "rb").read() == open(original, "rb").read(), relative
-        stood_in.append(relative)
-sent_later = sorted(os.path.relpath(os.path.join(d, n), rest) for d, _, ns in os.walk(rest) for n in ns)
-assert sorted(stood_in) == sent_later, "the second download holds exactly the stood-in pictures"
-assert stood_in, "nothing was left for the second download"
+def files(root):
+    return sorted(os.path.relpath(os.path.join(d, n), root).replace(os.sep, "/")
+                  for d, _, ns in os.walk(root) for n in ns)
+listed, settings = {}, {}
+for line in open(os.path.join(first, "_picture_sizes.txt"), encoding="utf-8"):
+    path, text = line.rstrip("\n").split(" ", 1)
+    if path.endswith("_sprite.json"):
+        settings[path] = json.loads(text)
+    else:
+        w, h = text.split(" ")
+        listed[path] = (int(w), int(h))
+sent_first, sent_later = set(files(first)) - {"_picture_sizes.txt"}, files(rest)
+pictures = []
+for relative in files(resources):
+    original = open(os.path.join(resources, relative), "rb").read()
+    if relative in settings:
+        assert settings[relative] == json.loads(original) and relative not in sent_first, relative
+        continue
+    if not relative.lower().endswith(".png"):
+        assert relative in sent_first, ("missing from the first download", relative)
+        continue
+    pictures.append(relative)
+    assert listed.get(relative) == size(os.path.join(resources, relative)), relative
+    assert (relative in sent_first) != (relative in sent_later), ("sent once", relative)
+    where = first if relative in sent_first else rest
+    assert open(os.path.join(where, relative), "rb").read() == original, relative
+assert sorted(listed) == pictures, "the list names every picture and nothing else"
+assert settings, "the folders' settings travel in the list"
+assert sent_later and all(p in listed for p in sent_later), "the second download holds pictures"
 PY
 echo "web_first_screen: ok"

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tools/art/png_writer.h"
+#include "tools/art/quantize.h"
 
 namespace art {
 namespace {
@@ -135,7 +136,7 @@ int WriteArtSet(const ArtSet& set, const std::string& root) {
     for (const Sprite& s : set.Sprites()) {
         fs::path file = fs::path(root) / (s.path + ".png");
         ensureDir(file.parent_path());
-        if (!WritePng(s.image, file.string())) {
+        if (!WritePng(s.image, file.string(), false, PaletteColoursFor(s.path))) {
             std::fprintf(stderr, "dusk_artgen: cannot write %s\n", file.c_str());
             ++failures;
         }

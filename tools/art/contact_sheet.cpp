@@ -50,8 +50,8 @@ std::vector<Block> MakeBlocks(const ArtSet& set, const SheetOptions& o) {
         int w = Width(s.image), h = Height(s.image);
         double scale = std::min(1.0, static_cast<double>(limit) / std::max(w, h));
         int cw = std::max(static_cast<int>(std::ceil(w * scale)), 70);
-        blocks.back().cells.push_back(
-            {&s, scale, cw, static_cast<int>(std::ceil(h * scale)), StoredLook(s.image)});
+        blocks.back().cells.push_back({&s, scale, cw, static_cast<int>(std::ceil(h * scale)),
+                                       StoredLook(s.image, PaletteColoursFor(s.path))});
     }
     // Lay each block's cells in rows no wider than the sheet.
     for (Block& b : blocks) {
@@ -170,8 +170,9 @@ void DrawCompare(cairo_t* cr, const ArtSet& set, int sheetW) {
     const std::vector<const Sprite*> sprites = Compared(set);
     if (sprites.empty()) return;
     Label(cr, kGap, kGap + 15,
-          "painted (left) and as stored, " + std::to_string(kPaletteColours) +
-              " colours a sprite (right), twice their size",
+          "painted (left) and as stored (right), " + std::to_string(kFigureColours) +
+              " colours a figure and " + std::to_string(kPaletteColours) +
+              " any other sprite, twice their size",
           14, Hex(0xffd9a0));
     double x = kGap;
     const double top = kGap + kHeading;
@@ -179,7 +180,7 @@ void DrawCompare(cairo_t* cr, const ArtSet& set, int sheetW) {
         const double k = CompareScale(*s, sheetW);
         const double w = Width(s->image) * k;
         if (x + 2 * w + kGap > sheetW) break;
-        const Surface look = StoredLook(s->image);
+        const Surface look = StoredLook(s->image, PaletteColoursFor(s->path));
         const cairo_surface_t* pair[2] = {s->image.get(), look.get()};
         for (int i = 0; i < 2; ++i) {
             cairo_save(cr);

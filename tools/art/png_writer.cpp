@@ -165,7 +165,7 @@ Bytes IndexedRows(const IndexedImage& img) {
 
 }  // namespace
 
-bool WritePng(const Surface& image, const std::string& file, bool fullColour) {
+bool WritePng(const Surface& image, const std::string& file, bool fullColour, int colours) {
     const int w = Width(image), h = Height(image);
     const int channels = AllOpaque(image) ? 3 : 4;
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -177,7 +177,7 @@ bool WritePng(const Surface& image, const std::string& file, bool fullColour) {
         PutChunk(png, "IHDR", ihdr);
         PutChunk(png, "IDAT", Deflate(FilterRows(StraightPixels(image, channels), w, h, channels)));
     } else {
-        IndexedImage img = Quantize(StraightPixels(image, 4), w, h);
+        IndexedImage img = Quantize(StraightPixels(image, 4), w, h, colours);
         ihdr.insert(ihdr.end(), {8, 3, 0, 0, 0});
         PutChunk(png, "IHDR", ihdr);
         Bytes plte, trns;
@@ -198,9 +198,9 @@ bool WritePng(const Surface& image, const std::string& file, bool fullColour) {
     return static_cast<bool>(out);
 }
 
-Surface StoredLook(const Surface& image) {
+Surface StoredLook(const Surface& image, int colours) {
     const int w = Width(image), h = Height(image);
-    const std::vector<uint8_t> rgba = Expand(Quantize(StraightPixels(image, 4), w, h));
+    const std::vector<uint8_t> rgba = Expand(Quantize(StraightPixels(image, 4), w, h, colours));
     Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     cairo_surface_flush(out.get());
     const int stride = cairo_image_surface_get_stride(out.get());

@@ -31,7 +31,13 @@ void ClearFirst(IndexedImage& image) {
 
 }  // namespace
 
-IndexedImage Quantize(const std::vector<uint8_t>& rgba, int width, int height) {
+int PaletteColoursFor(const std::string& path) {
+    for (const char* figures : {"Characters/", "Sprites/Enemies/", "Sprites/BodyParts/"})
+        if (path.starts_with(figures)) return kFigureColours;
+    return kPaletteColours;
+}
+
+IndexedImage Quantize(const std::vector<uint8_t>& rgba, int width, int height, int colours) {
     IndexedImage out;
     out.width = width;
     out.height = height;
@@ -42,7 +48,7 @@ IndexedImage Quantize(const std::vector<uint8_t>& rgba, int width, int height) {
         if (pixels[i * 4 + 3] == 0) pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = 0;
 
     Attr attr(liq_attr_create());
-    liq_set_max_colors(attr.get(), kPaletteColours);
+    liq_set_max_colors(attr.get(), colours);
     liq_set_speed(attr.get(), 4);
     Source source(liq_image_create_rgba(attr.get(), pixels.data(), width, height, 0));
     liq_result* raw = nullptr;

@@ -64,7 +64,7 @@ TEST_F(ComponentRenderTest, SpriteRendererAtTheCameraPositionIsCentred) {
     GameObject* o = world_->CreateObject("thing");
     o->GetTransform().SetPosition({3, 0, 7});
     o->GetTransform().SetEulerAngles({90, 0, 0});
-    o->AddComponent<SpriteRenderer>()->sprite = &sprite;
+    o->AddComponent<SpriteRenderer>()->SetSprite(&sprite);
     DrawFrame();
     EXPECT_EQ(InkBox(), glm::ivec4(40, 90, 59, 109));
 
