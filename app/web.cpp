@@ -2,14 +2,17 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/startup.h"
@@ -18,6 +21,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_page.h"
+#include "engine/resources/image.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/time/frame_clock.h"
 #include "engine/time/time.h"
@@ -30,6 +34,52 @@ using Clock = std::chrono::steady_clock;
 
 // Where the packaged resources sit in the page's file system.
 constexpr const char* kResources = "/resources";
+
+// The pictures a run meets (the field, enemies, effects, pickups, the result panels) are taken
+// into the atlas ahead of their first draw, a few each frame, once the second download has put
+// them in place: decoded at first sight, each cost a phone's frame several milliseconds in the
+// middle of a fight, in one frame of ten or twenty of a late level, as every new enemy kind or
+// effect shows its frames one by one. They are read from the folder, not from the sprite lists,
+// because an enemy kind's list loads when the kind first comes. The skins are left to their
+// first draw (seven skins would fill most of the atlas for the one that plays), as are the
+// advertisement's frame and the shop's backdrop, pictures of 3 to 9 MiB that only their own
+// screens show.
+class PackAhead {
+  public:
+    // Lists the pictures once every file is in place, in name order.
+    void List(const std::filesystem::path& sprites) {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(sprites, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+            const std::string name = it->path().lexically_relative(sprites).generic_string();
+            if (name.rfind("Shop/", 0) == 0 || name.rfind("UI/AdFrame", 0) == 0) continue;
+            todo_.push_back(it->path());
+        }
+        std::sort(todo_.begin(), todo_.end());
+        listed_ = true;
+    }
+    bool Listed() const { return listed_; }
+    // Packs pictures until `budgetMs` of this frame are spent; at least one, so a slow phone
+    // still gets through the list. The images are the ones the sprite lists load later: the
+    // image cache knows each file once.
+    void Step(eng::Renderer& renderer, double budgetMs) {
+        const double until = emscripten_get_now() + budgetMs;
+        while (next_ < todo_.size()) {
+            if (const eng::Image* image = eng::LoadImage(todo_[next_++])) renderer.Preload(*image);
+            if (emscripten_get_now() >= until) break;
+        }
+    }
+
+  private:
+    std::vector<std::filesystem::path> todo_;
+    size_t next_ = 0;
+    bool listed_ = false;
+};
+
+// Of each frame, what packing ahead may spend: a phone's frame at 30 fps has 33 ms, the game's
+// own part of a busy one takes a few.
+constexpr double kPackAheadMs = 3.0;
 
 // Everything the frame loop needs lives for the rest of the page's life: the browser calls
 // the loop after RunWeb has returned to it.
@@ -45,6 +95,7 @@ struct WebGame {
     bool restArrived = false;
     // ?autopilot: the same player as the desktop's, its finger fed before each frame.
     std::optional<autopilot::Autopilot> pilot;
+    PackAhead packAhead;
 };
 
 WebGame* g_game = nullptr;
@@ -75,6 +126,11 @@ void Frame() {
     const float dt = game.clock.Tick(Clock::now(), paused);
     if (game.pilot && !paused && game.restArrived) game.pilot->Feed(eng::Time::UnscaledNow());
     game.world.Frame(dt);
+    if (game.restArrived && !paused) {
+        if (!game.packAhead.Listed())
+            game.packAhead.List(std::filesystem::path(kResources) / "Sprites");
+        game.packAhead.Step(game.world.System<eng::RenderSystem>().GetRenderer(), kPackAheadMs);
+    }
     if (!game.drawn) {
         game.drawn = true;
         EM_ASM({

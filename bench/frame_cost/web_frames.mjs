@@ -2,35 +2,46 @@
 // ratio 3, with the CPU slowed RATE times (1 for none) as for a mid-range phone, and the frame
 // rate not held to the display's, so a frame's time is what it costs. Prints one line of JSON,
 // "web_frames {...}", with the times between shown frames (median, 99th percentile, longest).
+// tools/web_bench.sh runs the pages in turns, a fresh browser for each, so that the ratios it
+// prints compare frames taken under the same load.
 //
-// Usage: node web_frames.mjs MODE URL RATE [FRAMES]
+// Usage: node web_frames.mjs MODE URL RATE [FRAMES] [WARMUP]
 //   floor   URL is bench/frame_cost's floor.html: a clear and one full-screen quad a frame
 //   stress  URL is bench/frame_cost's index.html: the stress scene drawn through WebGL
-//   game    URL is the game's site: the autopilot plays a late level; also the first frame
-//           after the page opens, when the rest of the pictures are in, the first frame from
-//           the service worker's copy, the download as served, and the WebAssembly heap at the
-//           menu and after 60 s of play
+//   level   URL is the game's site: the autopilot plays a late level; the frames are counted
+//           from WARMUP frames after the run is in play. Beside the shown frames, the game's
+//           own part of each (the wasm's frame, the page's GL calls included, timed from the
+//           page's main loop hooks) and how many frames took new pixels into the atlas; only
+//           frames of the run in play count (stretches in which it ended are taken again)
+//   start   URL is the game's site: the first frame after the page opens, when the rest of
+//           the pictures are in, the first frame from the service worker's copy, the download
+//           as served, and the WebAssembly heap at the menu and after 60 s of play
 //   CHROMIUM   the browser (default /usr/bin/chromium)
 import { chromium } from 'playwright-core';
 
-const [mode, url, rateArg, framesArg] = process.argv.slice(2);
-if (!['floor', 'stress', 'game'].includes(mode) || !url) {
-  console.error('usage: node web_frames.mjs floor|stress|game URL RATE [FRAMES]');
+const [mode, url, rateArg, framesArg, warmupArg] = process.argv.slice(2);
+if (!['floor', 'stress', 'level', 'start'].includes(mode) || !url) {
+  console.error('usage: node web_frames.mjs floor|stress|level|start URL RATE [FRAMES] [WARMUP]');
   process.exit(2);
 }
 const rate = Number(rateArg || 1);
-const frames = Number(framesArg || 600);
-const warmup = 120;
+const frames = Number(framesArg || 1200);
+const warmup = Number(warmupArg || 120);
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const LATE_LEVEL = 30;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+function quantiles(values) {
+  const v = [...values].sort((a, b) => a - b);
+  const at = (share) => v[Math.min(v.length - 1, Math.round(share * (v.length - 1)))];
+  return { median: at(0.5), p99: at(0.99), max: v[v.length - 1] };
+}
+
 function spread(times) {
   const gaps = [];
   for (let i = 1; i < times.length; i++) gaps.push(times[i] - times[i - 1]);
-  gaps.sort((a, b) => a - b);
-  const at = (share) => gaps[Math.min(gaps.length - 1, Math.round(share * (gaps.length - 1)))];
-  return { frames: gaps.length, median_ms: at(0.5), p99_ms: at(0.99), max_ms: gaps[gaps.length - 1] };
+  const q = quantiles(gaps);
+  return { frames: gaps.length, median_ms: q.median, p99_ms: q.p99, max_ms: q.max };
 }
 
 async function throttled(context, page) {
@@ -52,7 +63,78 @@ const recordFrames = (page, skip, count) => page.evaluate(([skip, count]) => new
   requestAnimationFrame(step);
 }), [skip, count]);
 
-async function game(context) {
+// The late level as the autopilot plays it, from a fresh visit: the page's main loop hooks time
+// the game's own part of every frame, and the page's texture uploads are counted, so that a
+// slow shown frame can be told apart from a slow game frame.
+async function level(context) {
+  const page = await context.newPage();
+  await throttled(context, page);
+  await context.addInitScript((level) => {
+    localStorage.setItem('duskpatrol.savelevel', String(level));
+    localStorage.setItem('duskpatrol.savedifficult', String(level - 1));
+    const probe = window.duskProbe = { uploads: 0, frames: [] };
+    const gl = WebGLRenderingContext.prototype;
+    const upload = gl.texSubImage2D;
+    gl.texSubImage2D = function (...args) {
+      ++probe.uploads;
+      return upload.apply(this, args);
+    };
+    // Module is the page's own object, made by its first script; the hooks go on it as soon as
+    // it is there, before the main loop starts.
+    const hook = () => {
+      if (!window.Module) return setTimeout(hook, 5);
+      let began = 0;
+      window.Module.preMainLoop = () => { began = performance.now(); };
+      window.Module.postMainLoop = () => {
+        probe.frames.push([performance.now() - began, probe.uploads]);
+        probe.uploads = 0;
+      };
+    };
+    hook();
+  }, LATE_LEVEL);
+  await page.goto(url + '?autopilot&seed=3', { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.loaded, null,
+    { timeout: 120000 });
+  await page.waitForFunction(() => window.duskpatrol.report().state === 'PLAYING', null,
+    { timeout: 120000, polling: 200 });
+  await recordFrames(page, 0, warmup);
+  // The frames are taken in stretches of CHUNK; a stretch in which the run ended (its result
+  // screen, the way back to the menu, the next run's start) is left out and another taken, so
+  // the figures are the level's own frames.
+  const CHUNK = 100;
+  const gaps = [];
+  const probed = [];
+  let left_out = 0;
+  let last = null;
+  const deadline = Date.now() + 220000;
+  const report = () => page.evaluate(() => window.duskpatrol.report());
+  while (gaps.length < frames && Date.now() < deadline) {
+    const before = await report();
+    if (before.state !== 'PLAYING') {
+      await sleep(250);
+      continue;
+    }
+    await page.evaluate(() => { window.duskProbe.frames = []; });
+    const times = await recordFrames(page, 0, Math.min(CHUNK, frames - gaps.length));
+    const own = await page.evaluate(() => window.duskProbe.frames);
+    last = await report();
+    if (last.state !== 'PLAYING' || last.runs !== before.runs) {
+      ++left_out;
+      continue;
+    }
+    for (let i = 1; i < times.length; i++) gaps.push(times[i] - times[i - 1]);
+    probed.push(...own);
+  }
+  if (gaps.length < frames) throw new Error(`only ${gaps.length} frames of the level in play`);
+  const shown = quantiles(gaps);
+  const own = quantiles(probed.map((f) => f[0]));
+  return { frames: gaps.length, median_ms: shown.median, p99_ms: shown.p99, max_ms: shown.max,
+    wasm_median_ms: own.median, wasm_p99_ms: own.p99, wasm_max_ms: own.max,
+    upload_frames: probed.filter((f) => f[1] > 0).length, level: last.level,
+    stretches_left_out: left_out, errors: last.errors.length };
+}
+
+async function start(context) {
   const page = await context.newPage();
   await throttled(context, page);
   await context.addInitScript((level) => {
@@ -88,13 +170,10 @@ async function game(context) {
   }, null, { timeout: 60000, polling: 200 }).catch(() => null);
   await page.goto(url + '?autopilot&seed=3', { waitUntil: 'commit' });
   const secondMs = await loaded();
-  const started = Date.now();
-  const times = await recordFrames(page, warmup * 5, frames);
-  const rest = 60000 - (Date.now() - started);
-  if (rest > 0) await sleep(rest);
+  await sleep(60000);
   const r = await page.evaluate(() => window.duskpatrol.report());
   const download = Object.values(sizes).reduce((a, b) => a + b, 0);
-  return { ...spread(times), first_frame_ms: firstMs, rest_ms: restMs, second_first_frame_ms: secondMs,
+  return { first_frame_ms: firstMs, rest_ms: restMs, second_first_frame_ms: secondMs,
     download_bytes: download, sizes, heap_menu_bytes: menuHeap, heap_after_60s_bytes: await heap(page),
     level: r.level, state: r.state, enemies: r.enemies.length !== undefined ? r.enemies.length : r.enemies,
     errors: r.errors.length };
@@ -123,8 +202,10 @@ let code = 0;
 try {
   const context = await browser.newContext(PHONE);
   let out;
-  if (mode === 'game') {
-    out = await game(context);
+  if (mode === 'start') {
+    out = await start(context);
+  } else if (mode === 'level') {
+    out = await level(context);
   } else if (mode === 'floor') {
     const times = await measured(context, () => window.floor, ([w, n]) => window.floor.run(w, n),
       () => window.floor.times);

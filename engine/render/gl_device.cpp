@@ -121,7 +121,7 @@ bool GlDevice::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
                  indices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(kVertexBuffers, vertexBuffers_);
     failed_ = false;
     return true;
 }
@@ -131,15 +131,23 @@ void GlDevice::Release() {
         glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
         textures_.clear();
     }
-    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (vertexBuffers_[0]) glDeleteBuffers(kVertexBuffers, vertexBuffers_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (program_) glDeleteProgram(program_);
-    vertexBuffer_ = indexBuffer_ = program_ = 0;
+    for (int i = 0; i < kVertexBuffers; ++i) {
+        vertexBuffers_[i] = 0;
+        vertexCapacity_[i] = 0;
+    }
+    nextVertexBuffer_ = 0;
+    indexBuffer_ = program_ = 0;
     boundPage_ = blend_ = -1;
     boundFirstVertex_ = static_cast<size_t>(-1);
 }
 
 void GlDevice::SyncAtlas(TextureAtlas& atlas) {
+    if (textures_.size() == static_cast<size_t>(atlas.PageCount()) &&
+        atlas.PendingUploads().empty())
+        return;  // most frames: no new page and no new pixels
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     while (textures_.size() < static_cast<size_t>(atlas.PageCount())) {
         const TextureAtlas::Page& page = atlas.GetPage(static_cast<int>(textures_.size()));
@@ -184,10 +192,21 @@ void GlDevice::BeginPass(glm::ivec2 viewport, const Color& clearColor) {
 }
 
 void GlDevice::Upload(const Vertex* vertices, size_t count) {
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    // A fresh store each frame lets the driver keep drawing from last frame's meanwhile.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices,
-                 GL_STREAM_DRAW);
+    // The buffers take turns, so the one written now was last drawn from frames ago and the GPU
+    // is done with it: the write neither waits for the GPU nor makes the driver find a new
+    // store, as a new store of a new size every frame did.
+    const auto turn = static_cast<size_t>(nextVertexBuffer_);
+    nextVertexBuffer_ = (nextVertexBuffer_ + 1) % kVertexBuffers;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[turn]);
+    const size_t bytes = count * sizeof(Vertex);
+    if (bytes > vertexCapacity_[turn]) {
+        // Half as much again, so a field that fills up grows the store a few times, not each
+        // frame.
+        vertexCapacity_[turn] = bytes + bytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_[turn]), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
     boundFirstVertex_ = static_cast<size_t>(-1);
 }
 

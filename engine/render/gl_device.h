@@ -1,7 +1,7 @@
 #pragma once
-// The GL side of the sprite renderer: one shader, one streaming vertex buffer, one static
-// index buffer and a texture per atlas page. Created on first use, so constructing a renderer
-// never touches GL; everything here needs a current GLES2 (or WebGL 1) context.
+// The GL side of the sprite renderer: one shader, a few streaming vertex buffers taken in turn,
+// one static index buffer and a texture per atlas page. Created on first use, so constructing a
+// renderer never touches GL; everything here needs a current GLES2 (or WebGL 1) context.
 #include <cstdint>
 #include <vector>
 
@@ -34,18 +34,25 @@ class GlDevice {
     void SyncAtlas(TextureAtlas& atlas);
     // Sets the viewport and clears the frame.
     void BeginPass(glm::ivec2 viewport, const Color& clearColor);
-    // Streams this frame's vertices into the one dynamic buffer.
+    // Streams this frame's vertices into the vertex buffer whose turn it is.
     void Upload(const Vertex* vertices, size_t count);
     // Draws quads [firstQuad, firstQuad + quadCount) of the uploaded vertices with one atlas
     // page and blend mode; splits past the 16-bit index range. Returns the draw calls issued.
     int DrawQuads(size_t firstQuad, size_t quadCount, int page, BlendMode blend);
+
+    // Frames of vertices in flight: a frame writes the buffer drawn that many frames before.
+    static constexpr int kVertexBuffers = 3;
 
   private:
     void BindVertexRange(size_t firstVertex);
 
     bool failed_ = false;
     uint32_t program_ = 0;
-    uint32_t vertexBuffer_ = 0;
+    // Each buffer keeps its store from frame to frame and only grows, so a frame's upload is a
+    // write into it rather than a new store every frame.
+    uint32_t vertexBuffers_[kVertexBuffers] = {};
+    size_t vertexCapacity_[kVertexBuffers] = {};
+    int nextVertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     int positionAttr_ = -1, uvAttr_ = -1, colorAttr_ = -1;
     std::vector<uint32_t> textures_;

@@ -1,5 +1,6 @@
 // Pixel tests of the renderer: known sprites, text and UI images land on known pixels, in a
 // real GLES2 context (tests/engine/render/gl_fixture.h).
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,29 @@ TEST_F(RenderTest, FramesPastTheSixteenBitIndexRangeDrawEverySprite) {
     Finish();
     EXPECT_EQ(renderer_->Stats().drawCalls, 3);  // 40001 quads need three 16-bit ranges
     EXPECT_EQ(At(80, 170), kRed);
+}
+
+// The vertex buffers take turns from frame to frame and keep their stores: a frame far larger or
+// smaller than the last one its buffer held must still draw its own sprites, and nothing of a
+// frame before.
+TEST_F(RenderTest, EachFrameDrawsItsOwnVerticesWhateverTheBuffersHeldBefore) {
+    Image white = test::SolidImage(4, 4, Rgba(255, 255, 255, 255), "white");
+    Image red = test::SolidImage(4, 4, kRed, "red");
+    Sprite speck = test::WholeSprite(white, 400.0f);  // under a pixel, off the marked spots
+    Sprite mark = test::WholeSprite(red, 4.0f);       // 1 unit = 20 pixels
+    const int specks[] = {0, 3000, 1, 9000, 2, 200, 20000, 0};
+    for (size_t frame = 0; frame < std::size(specks); ++frame) {
+        SCOPED_TRACE(frame);
+        Begin();
+        for (int i = 0; i < specks[frame]; ++i)
+            Draw(speck, {-1.0f, 0, -4.0f});
+        // Odd frames mark the left of the screen, even ones the right.
+        const float x = frame % 2 == 0 ? 2.0f : -2.0f;
+        Draw(mark, {x, 0, 0});
+        Finish();
+        EXPECT_EQ(At(frame % 2 == 0 ? 90 : 10, 100), kRed);
+        EXPECT_EQ(At(frame % 2 == 0 ? 10 : 90, 100), kBlack);
+    }
 }
 
 TEST_F(RenderTest, ScreenshotFlipsRowsSoTheTopComesFirst) {
