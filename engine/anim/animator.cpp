@@ -36,6 +36,7 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    TakeBack();
     controller_ = std::move(controller);
     ResetParameters();
     state_ = -1;
@@ -78,8 +79,19 @@ const Animator::Value* Animator::Param(std::string_view name, ParamType type) co
 // The value is stored either way, so a float's sign of zero is the one last set.
 template <class T>
 void Animator::Store(T& field, T value) {
-    if (field != value) recheck_ = true;
+    if (field != value) {
+        TakeBack();
+        recheck_ = true;
+    }
     field = value;
+}
+
+void Animator::TakeBack() {
+    if (lent_) system_->TakeBack(static_cast<size_t>(systemSlot_));
+}
+
+double Animator::Playhead() const {
+    return lent_ ? system_->entries_[static_cast<size_t>(systemSlot_)].time : time_;
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -134,11 +146,12 @@ float Animator::NormalizedTime() const {
     const State* s = Current();
     if (!s) return 0;
     if (!s->clip || s->clip->length <= 0) return 1;
-    return static_cast<float>(time_ / s->clip->length);
+    return static_cast<float>(Playhead() / s->clip->length);
 }
 
 void Animator::Play(std::string_view name, float normalizedTime) {
     if (!controller_) return;
+    TakeBack();
     const int target = controller_->FindState(name);
     if (target < 0) {
         LogError("Animator: no state " + std::string(name) + " on " + GetGameObject()->Name());
@@ -187,6 +200,7 @@ bool Animator::Enter(int state, double time) {
 }
 
 void Animator::OnEnable() {
+    TakeBack();
     GetGameObject()->GetWorld().System<AnimatorSystem>().Add(this);
     state_ = -1;
     if (controller_ && !controller_->States().empty()) Enter(controller_->Entry(), 0);
@@ -201,6 +215,7 @@ void Animator::OnDisable() {
 // ---- one step --------------------------------------------------------------------------------
 
 void Animator::Advance(float dt) {
+    TakeBack();
     const State* s = Current();
     if (!s) return;
     const uint32_t serial = serial_;
@@ -211,7 +226,7 @@ void Animator::Advance(float dt) {
         // clip then stay valid through keep. Sprite, colour and transform writes run none.
         std::shared_ptr<const AnimatorController> keep;
         if (callsOut_ || !clip->events.empty()) keep = controller_;
-        ApplyTracks(*clip, LocalTime(*clip));
+        ApplyTracks(*clip, LoopTime(*clip, time_, loops_));
         if (serial_ != serial) return;
         if (!FireEvents(*clip, from, time_)) return;
     }
@@ -219,20 +234,20 @@ void Animator::Advance(float dt) {
     TakeTransition();
 }
 
-float Animator::LocalTime(const Clip& clip) {
+float Animator::LoopTime(const Clip& clip, double time, double& loops) {
     const double length = clip.length;
-    if (!clip.loop || length <= 0) return clip.LocalTime(time_);
+    if (!clip.loop || length <= 0) return clip.LocalTime(time);
     // The clip's fmod is exact: the playhead less a whole number of lengths, landing in
     // [0, length). The number kept from the last step (or one more, at a wrap) gives that same
     // difference by one exact product and one subtraction whenever the difference lands in
     // range; a product of a float length and a whole number under 2^29 is exact in a double.
     constexpr double kExactLoops = 1 << 29;
-    for (int i = 0; i < 2 && loops_ < kExactLoops; ++i, ++loops_) {
-        const double within = time_ - loops_ * length;
+    for (int i = 0; i < 2 && loops < kExactLoops; ++i, ++loops) {
+        const double within = time - loops * length;
         if (within >= 0 && within < length) return static_cast<float>(within);
     }
-    const float local = clip.LocalTime(time_);
-    loops_ = time_ > 0 ? std::floor(time_ / length) : 0;
+    const float local = clip.LocalTime(time);
+    loops = time > 0 ? std::floor(time / length) : 0;
     return local;
 }
 

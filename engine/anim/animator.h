@@ -34,6 +34,8 @@
 
 namespace eng {
 
+class AnimatorSystem;
+
 class Animator : public Component {
   public:
     Animator() = default;
@@ -107,6 +109,13 @@ class Animator : public Component {
 
     template <class T>
     void Store(T& field, T value);
+    // While the system's entry holds the playhead (a settled animator), brings it back here;
+    // every change or read of the playhead outside the system's step comes through here first.
+    void TakeBack();
+    double Playhead() const;
+    // The time within a looping clip for a playhead of time seconds, with loops the whole
+    // lengths it held at the last step (updated); any other clip's own LocalTime.
+    static float LoopTime(const Clip& clip, double time, double& loops);
     Value* Param(std::string_view name, ParamType type);
     const Value* Param(std::string_view name, ParamType type) const;
     void ResetParameters();
@@ -115,7 +124,6 @@ class Animator : public Component {
     bool Leave();
     bool Enter(int state, double time);
     void Bind();
-    float LocalTime(const Clip& clip);
     void ApplyTracks(const Clip& clip, float localTime);
     bool FireEvents(const Clip& clip, double from, double to);
     void TakeTransition();
@@ -141,6 +149,8 @@ class Animator : public Component {
     bool atStart_ = true;    // the state has not stepped yet: events at 0 are still due
     bool callsOut_ = false;  // the bound tracks include an active flag, which runs callbacks
     int systemSlot_ = -1;
+    bool lent_ = false;  // the playhead is in the system's entry (systemSlot_)
+    AnimatorSystem* system_ = nullptr;
     Bindings bindings_;
     std::vector<Value> values_;
 };

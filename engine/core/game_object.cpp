@@ -167,6 +167,8 @@ const StaticsOwner kStatics{
                   "the last component type's id, handed out on its first use"),
     StaticLasting("eng::detail::IsATable<T>()::table", "empty",
                   "per cast type, which component types are one"),
+    StaticLasting("eng::GameObject::layerChanges_", "0",
+                  "layer changes of objects active in the hierarchy; readers compare it"),
 };
 }  // namespace
 

@@ -46,7 +46,15 @@ class GameObject : public Object {
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     // The physics layer, 0..31, which the layer matrix pairs.
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        if (activeInHierarchy_) ++layerChanges_;
+    }
+    // Goes up by one at every change of the layer of an object active in the hierarchy (a copy
+    // being built is not): the physics world keeps its colliders' layers and reads them again
+    // only when this has moved.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -118,6 +126,7 @@ class GameObject : public Object {
     uint32_t watchTag_ = 0;
     ObjectWatcher* watcher_ = nullptr;
     GameObject* parent_ = nullptr;
+    inline static uint64_t layerChanges_ = 0;
     std::vector<GameObject*> children_;
     std::vector<ComponentPtr> components_;
     Transform transform_;

@@ -99,14 +99,29 @@ Shape CapsuleCollider::WorldShape() const {
     return CapsuleShape(*this, GetTransform().LocalToWorld());
 }
 
-void GatherShapes(const std::vector<Collider*>& colliders, Shape* shapes, Aabb* bounds,
+namespace {
+
+// The entries are contiguous and a step walks them in order; what they point at is scattered on
+// the heap, so the collider and the transform a few places ahead are asked for while this one
+// is built. Both addresses come from the entry: neither waits for the other.
+template <class C>
+inline void FetchAhead(const ColliderEntry<C>* entries, size_t i, size_t n) {
+    if (i + 6 < n) {
+        __builtin_prefetch(entries[i + 6].collider);
+        const char* t = reinterpret_cast<const char*>(&entries[i + 6].GetTransform());
+        __builtin_prefetch(t);
+        __builtin_prefetch(t + 64);
+    }
+}
+
+}  // namespace
+
+void GatherShapes(const ColliderEntry<Collider>* entries, size_t n, Shape* shapes, Aabb* bounds,
                   uint8_t* layers) {
-    const size_t n = colliders.size();
     for (size_t i = 0; i < n; ++i) {
-        Prefetch(colliders, i, n);
-        const Collider* c = colliders[i];
-        const GameObject* o = c->GetGameObject();
-        const Mat4& m = o->GetTransform().LocalToWorld();
+        FetchAhead(entries, i, n);
+        const Collider* c = entries[i].collider;
+        const Mat4& m = entries[i].GetTransform().LocalToWorld();
         // Inlined per kind, each shape's bounds come from the parts the compiler already holds.
         switch (c->kind_) {
             case Collider::Kind::Sphere: {
@@ -127,18 +142,17 @@ void GatherShapes(const std::vector<Collider*>& colliders, Shape* shapes, Aabb* 
                 bounds[i] = Bounds(shapes[i]);
                 break;
         }
-        layers[i] = static_cast<uint8_t>(o->Layer() & 31);
+        layers[i] = entries[i].layer;
     }
 }
 
-void GatherShapes(const std::vector<Collider2D*>& colliders, Shape2D* shapes, Aabb* bounds,
+void GatherShapes(const ColliderEntry<Collider2D>* entries, size_t n, Shape2D* shapes, Aabb* bounds,
                   uint8_t* layers) {
-    const size_t n = colliders.size();
     for (size_t i = 0; i < n; ++i) {
-        Prefetch(colliders, i, n);
-        shapes[i] = colliders[i]->WorldShape();
+        FetchAhead(entries, i, n);
+        shapes[i] = entries[i].collider->WorldShape();
         bounds[i] = Bounds(shapes[i]);
-        layers[i] = static_cast<uint8_t>(colliders[i]->GetGameObject()->Layer() & 31);
+        layers[i] = entries[i].layer;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/physics/shapes.h"
 
 namespace eng {
@@ -44,12 +45,32 @@ struct TriggerDelivery;
 class Collider;
 class Collider2D;
 
-// For the physics step: the world shape, bounds and physics layer (0..31) of every collider in
-// colliders (none null), into the arrays at the same index. The engine's own kinds are built
-// without a virtual call each.
-void GatherShapes(const std::vector<Collider*>& colliders, Shape* shapes, Aabb* bounds,
+// One registered collider in the physics world's array, which the step walks in order: the
+// collider, its object (whose transform the step reads the placement from), the object's
+// physics layer (taken again whenever the layer of a live object changed) and the serial the
+// collider was switched on under. So the step goes to a collider only for its local shape and
+// never to its object for the layer or the serial. collider is nullptr while the slot is a hole
+// left by a collider switched off, closed at the next step.
+template <class C>
+struct ColliderEntry {
+    C* collider = nullptr;
+    const GameObject* object = nullptr;
+    uint64_t serial = 0;
+    uint8_t layer = 0;  // the object's layer, 0..31
+
+    const Transform& GetTransform() const { return object->GetTransform(); }
+    static ColliderEntry Of(C* c, uint64_t serial = 0) {
+        const GameObject* o = c->GetGameObject();
+        return {c, o, serial, static_cast<uint8_t>(o->Layer() & 31)};
+    }
+};
+
+// For the physics step: the world shape, bounds and kept layer of every collider in entries (none
+// a hole), into the arrays at the same index. The engine's own kinds are built without a virtual
+// call each.
+void GatherShapes(const ColliderEntry<Collider>* entries, size_t n, Shape* shapes, Aabb* bounds,
                   uint8_t* layers);
-void GatherShapes(const std::vector<Collider2D*>& colliders, Shape2D* shapes, Aabb* bounds,
+void GatherShapes(const ColliderEntry<Collider2D>* entries, size_t n, Shape2D* shapes, Aabb* bounds,
                   uint8_t* layers);
 
 class Collider : public Component {
@@ -76,7 +97,7 @@ class Collider : public Component {
     Kind kind_ = Kind::Other;
 
   private:
-    friend void GatherShapes(const std::vector<Collider*>&, Shape*, Aabb*, uint8_t*);
+    friend void GatherShapes(const ColliderEntry<Collider>*, size_t, Shape*, Aabb*, uint8_t*);
     friend class PhysicsWorld;
     friend struct TriggerDelivery;
     template <class, class>

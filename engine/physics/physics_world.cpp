@@ -127,7 +127,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     std::vector<Collider*> out;
     const Shape probe = MakeSphere(center, radius);
     const Aabb probeBounds = Bounds(probe);
-    for (Collider* c : space3d_.Colliders()) {
+    for (const auto& e : space3d_.Entries()) {
+        Collider* c = e.collider;
         if (!c || !((layerMask >> LayerIndex(c->GetGameObject()->Layer())) & 1u)) continue;
         const Shape s = c->WorldShape();
         if (Overlaps(probeBounds, Bounds(s)) && Overlap(probe, s)) out.push_back(c);
@@ -154,62 +155,67 @@ std::vector<std::pair<Collider2D*, Collider2D*>> PhysicsWorld::Contacts2D() cons
 void PhysicsWorld::Register(Rigidbody* body) {
     body->world_ = this;
     body->index_ = static_cast<int32_t>(bodies_.size());
-    bodies_.push_back(body);
+    bodies_.push_back({body, &body->GetTransform()});
 }
 
 void PhysicsWorld::Unregister(Rigidbody* body) {
     if (body->index_ < 0) return;
-    bodies_[body->index_] = nullptr;
+    const auto at = static_cast<size_t>(body->index_);
+    bodies_[at].body = nullptr;
     body->index_ = -1;
+    if (!bodyHoles_ || at < firstBodyHole_) firstBodyHole_ = at;
     bodyHoles_ = true;
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
     if (bodyHoles_) {
         CloseHoles(
-            bodies_, 0, [](const Rigidbody* b) { return !b; },
-            [](Rigidbody* b, size_t at) { b->index_ = static_cast<int32_t>(at); });
+            bodies_, firstBodyHole_, [](const BodyEntry& e) { return !e.body; },
+            [](BodyEntry& e, size_t at) { e.body->index_ = static_cast<int32_t>(at); });
         bodyHoles_ = false;
     }
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        Prefetch(bodies_, i, bodies_.size());
-        Rigidbody* b = bodies_[i];
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The body and its transform a few places ahead, both addresses known from the array.
+        if (i + 4 < n) {
+            __builtin_prefetch(bodies_[i + 4].body);
+            __builtin_prefetch(bodies_[i + 4].transform);
+        }
+        Rigidbody* b = bodies_[i].body;
         if (b->isKinematic) continue;
         Vec3 v = b->velocity;
         if (b->useGravity) v += b->gravity * dt;
         if (b->drag > 0) v *= 1.0f / (1.0f + b->drag * dt);
         b->velocity = v;
         if (v == Vec3(0)) continue;
-        Transform& t = b->GetTransform();
+        Transform& t = *bodies_[i].transform;
         t.SetPosition(t.Position() + v * dt);
     }
 }
 
 // ---- the step --------------------------------------------------------------------------------
 
-bool PhysicsWorld::Keeps(const Collider* a, const Collider* b) const {
-    const GameObject* oa = a->GetGameObject();
-    const GameObject* ob = b->GetGameObject();
-    if (oa == ob || !LayerCollides(oa->Layer(), ob->Layer())) return false;
+bool PhysicsWorld::Keeps(const Space3D::Entry& a, const Space3D::Entry& b) const {
+    const GameObject* oa = a.object;
+    const GameObject* ob = b.object;
+    if (oa == ob || !LayerCollides(a.layer, b.layer)) return false;
     // Colliders of one body live in one tree; only then is the (slower) body lookup needed.
     if (RootOf(oa) != RootOf(ob)) return true;
-    const Rigidbody* body = a->AttachedRigidbody();
-    return !body || body != b->AttachedRigidbody();
+    const Rigidbody* body = a.collider->AttachedRigidbody();
+    return !body || body != b.collider->AttachedRigidbody();
 }
 
-bool PhysicsWorld::Keeps(const Collider2D* a, const Collider2D* b) const {
-    const GameObject* oa = a->GetGameObject();
-    const GameObject* ob = b->GetGameObject();
-    return oa != ob && LayerCollides(oa->Layer(), ob->Layer());
+bool PhysicsWorld::Keeps(const Space2D::Entry& a, const Space2D::Entry& b) const {
+    return a.object != b.object && LayerCollides(a.layer, b.layer);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
     MoveBodies(dt);
     // Every pair of both worlds is found before the first callback can move anything.
-    space3d_.Find(allPairs_, layerMasks_,
-                  [this](const Collider* a, const Collider* b) { return Keeps(a, b); });
-    space2d_.Find(allPairs_, layerMasks_,
-                  [this](const Collider2D* a, const Collider2D* b) { return Keeps(a, b); });
+    space3d_.Find(allPairs_, general_, layerMasks_,
+                  [this](const Space3D::Entry& a, const Space3D::Entry& b) { return Keeps(a, b); });
+    space2d_.Find(allPairs_, general_, layerMasks_,
+                  [this](const Space2D::Entry& a, const Space2D::Entry& b) { return Keeps(a, b); });
     Deliver3D();
     Deliver2D();
 }

@@ -58,6 +58,9 @@ class PhysicsWorld : public WorldSystem {
     // For tests, tools and benchmarks.
     // Test every pair of colliders instead of using the broad phase: the reference it must match.
     void SetAllPairsSearch(bool on) { allPairs_ = on; }
+    // Ask every collider for its shape through WorldShape and every object for its layer at each
+    // step, instead of the kept array's shortcuts: the plain path they must match.
+    void SetGeneralGather(bool on) { general_ = on; }
     // The contacts as of the last step, in delivery order.
     std::vector<std::pair<Collider*, Collider*>> Contacts() const;
     std::vector<std::pair<Collider2D*, Collider2D*>> Contacts2D() const;
@@ -80,17 +83,25 @@ class PhysicsWorld : public WorldSystem {
     void Unregister(Rigidbody* body);
 
     void MoveBodies(float dt);
-    bool Keeps(const Collider* a, const Collider* b) const;
-    bool Keeps(const Collider2D* a, const Collider2D* b) const;
+    bool Keeps(const Space3D::Entry& a, const Space3D::Entry& b) const;
+    bool Keeps(const Space2D::Entry& a, const Space2D::Entry& b) const;
     void Deliver3D();
     void Deliver2D();
 
-    std::vector<Rigidbody*> bodies_;  // may hold nullptr holes until the next step
+    // The enabled bodies of active objects, in the order they were switched on, with where each
+    // one's placement is written; a nullptr body is a hole, closed at the next step.
+    struct BodyEntry {
+        Rigidbody* body;
+        Transform* transform;
+    };
+    std::vector<BodyEntry> bodies_;
     bool bodyHoles_ = false;
+    size_t firstBodyHole_ = 0;  // while bodyHoles_: every body before it is in place
     Space3D space3d_;
     Space2D space2d_;
     uint32_t layerMasks_[32];
     bool allPairs_ = false;
+    bool general_ = false;
     bool silent_ = false;          // the scene is being torn down: contacts end without callbacks
     bool purgeDestroyed_ = false;  // colliders were destroyed silently; drop their contacts
 };

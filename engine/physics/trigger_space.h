@@ -22,19 +22,6 @@ namespace eng {
 
 class PhysicsWorld;
 
-// Colliders, bodies and their objects are scattered on the heap; a step walks thousands of them,
-// so it asks for the memory of the ones a few places ahead while it works on this one.
-template <class T>
-inline void Prefetch(const std::vector<T*>& items, size_t i, size_t n) {
-    if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
-    if (i + 4 < n && items[i + 4]) {
-        const char* t =
-            reinterpret_cast<const char*>(&items[i + 4]->GetGameObject()->GetTransform());
-        __builtin_prefetch(t);
-        __builtin_prefetch(t + 64);
-    }
-}
-
 template <class C, class ShapeT>
 class TriggerSpace {
   public:
@@ -63,19 +50,23 @@ class TriggerSpace {
         bool HasB() const { return b && b->slot_.serial == contact.serialB; }
     };
 
+    using Entry = ColliderEntry<C>;
+
     void Add(C* c, PhysicsWorld* world) {
         c->slot_.world = world;
         c->slot_.serial = ++lastSerial_;
-        c->slot_.index = static_cast<int32_t>(colliders_.size());
-        colliders_.push_back(c);
+        c->slot_.index = static_cast<int32_t>(entries_.size());
+        entries_.push_back(Entry::Of(c, c->slot_.serial));
         ++live_;
     }
 
     void Remove(C* c) {
         if (c->slot_.index < 0) return;
-        colliders_[c->slot_.index] = nullptr;
+        const auto at = static_cast<size_t>(c->slot_.index);
+        entries_[at].collider = nullptr;
         c->slot_.index = -1;
         c->slot_.serial = 0;
+        if (!holes_ || at < firstHole_) firstHole_ = at;
         holes_ = true;
         --live_;
     }
@@ -90,14 +81,33 @@ class TriggerSpace {
     // the changes against the previous step's contacts, in contact order. layerMasks (32
     // entries, the layer matrix) lets the broad phase skip pairs of layers that never touch;
     // keep must still refuse them, as the all-pairs search relies on it alone.
+    // keep(a, b) is given the two entries. With general set, every shape is asked of its
+    // collider through WorldShape and every layer of its object: the plain path the array's
+    // shortcuts are held to.
     template <class Keep>
-    void Find(bool allPairs, const uint32_t* layerMasks, Keep&& keep) {
+    void Find(bool allPairs, bool general, const uint32_t* layerMasks, Keep&& keep) {
         Compact();
-        const size_t n = colliders_.size();
+        const size_t n = entries_.size();
         shapes_.resize(n);
         bounds_.resize(n);
         layers_.resize(n);
-        GatherShapes(colliders_, shapes_.data(), bounds_.data(), layers_.data());
+        // A layer is read again from the objects only when the layer of some object active in
+        // the hierarchy (the only ones with registered colliders) has changed.
+        const uint64_t layerChanges = GameObject::LayerChanges();
+        if (general || layerChanges != layerChanges_) {
+            for (Entry& e : entries_)
+                e.layer = static_cast<uint8_t>(e.object->Layer() & 31);
+            layerChanges_ = layerChanges;
+        }
+        if (general) {
+            for (size_t i = 0; i < n; ++i) {
+                shapes_[i] = entries_[i].collider->WorldShape();
+                bounds_[i] = Bounds(shapes_[i]);
+                layers_[i] = entries_[i].layer;
+            }
+        } else {
+            GatherShapes(entries_.data(), n, shapes_.data(), bounds_.data(), layers_.data());
+        }
         candidates_.clear();
         if (allPairs) {
             BroadPhase::FindPairsBruteForce(bounds_, candidates_);
@@ -109,7 +119,7 @@ class TriggerSpace {
         // compared.
         keys_.clear();
         for (const IndexPair& p : candidates_) {
-            if (!keep(colliders_[p.a], colliders_[p.b]) || !Overlap(shapes_[p.a], shapes_[p.b]))
+            if (!keep(entries_[p.a], entries_[p.b]) || !Overlap(shapes_[p.a], shapes_[p.b]))
                 continue;
             keys_.push_back(uint64_t{p.a} << 32 | p.b);
         }
@@ -128,15 +138,16 @@ class TriggerSpace {
 
     std::vector<Contact>& Contacts() { return contacts_; }
     const std::vector<Contact>& Contacts() const { return contacts_; }
-    const std::vector<C*>& Colliders() const { return colliders_; }  // may hold nullptr holes
+    // In registration order; an entry whose collider is nullptr is a hole.
+    const std::vector<Entry>& Entries() const { return entries_; }
     size_t Count() const { return live_; }
 
   private:
     void Compact() {
         if (!holes_) return;
         CloseHoles(
-            colliders_, 0, [](const C* c) { return !c; },
-            [](C* c, size_t at) { c->slot_.index = static_cast<int32_t>(at); });
+            entries_, firstHole_, [](const Entry& e) { return !e.collider; },
+            [](Entry& e, size_t at) { e.collider->slot_.index = static_cast<int32_t>(at); });
         holes_ = false;
     }
 
@@ -150,9 +161,11 @@ class TriggerSpace {
         C* nextB = nullptr;
         auto load = [&] {
             if (j == keys_.size()) return;
-            nextA = colliders_[keys_[j] >> 32];
-            nextB = colliders_[keys_[j] & 0xffffffffu];
-            next = {nextA->slot_.serial, nextB->slot_.serial, Ref<C>(nextA), Ref<C>(nextB)};
+            const Entry& ea = entries_[keys_[j] >> 32];
+            const Entry& eb = entries_[keys_[j] & 0xffffffffu];
+            nextA = ea.collider;
+            nextB = eb.collider;
+            next = {ea.serial, eb.serial, Ref<C>(nextA), Ref<C>(nextB)};
         };
         load();
         while (i < contacts_.size() || j < keys_.size()) {
@@ -176,9 +189,11 @@ class TriggerSpace {
         }
     }
 
-    std::vector<C*> colliders_;
+    std::vector<Entry> entries_;
     size_t live_ = 0;
+    uint64_t layerChanges_ = ~uint64_t{0};  // GameObject::LayerChanges() when layers were read
     bool holes_ = false;
+    size_t firstHole_ = 0;  // while holes_: every entry before it is in place
     uint64_t lastSerial_ = 0;
     std::vector<ShapeT> shapes_;
     std::vector<Aabb> bounds_;

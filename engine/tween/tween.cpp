@@ -1,7 +1,9 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
@@ -32,9 +34,11 @@ TweenKind KindOf(TweenState::Op op) {
 template <class Setup>
 TweenBuilder Make(GameObject* object, TweenState::Op op, Setup setup) {
     if (!object) return {};
-    TweenState& t = object->GetWorld().System<TweenSystem>().Start(*object, op);
+    TweenSystem& system = object->GetWorld().System<TweenSystem>();
+    const uint32_t place = system.Start(*object, op);
+    TweenState& t = *system.At(place);
     setup(t);
-    return {&t, t.id};
+    return {&system, place, t.id};
 }
 
 }  // namespace
@@ -42,7 +46,7 @@ TweenBuilder Make(GameObject* object, TweenState::Op op, Setup setup) {
 // ---- builder ---------------------------------------------------------------------------------
 
 TweenState* TweenBuilder::Live() const {
-    return state_ && id_ != 0 && state_->id == id_ ? state_ : nullptr;
+    return system_ && id_ != 0 ? system_->Find(place_, id_) : nullptr;
 }
 
 bool TweenBuilder::Running() const {
@@ -135,16 +139,28 @@ int Tween::Count(const GameObject* object) {
 
 // ---- the system ------------------------------------------------------------------------------
 
-TweenState* TweenSystem::Running(const GameObject& target, TweenKind kind) const {
+TweenState* TweenSystem::At(uint32_t place) {
+    if (place == 0) return nullptr;
+    std::vector<TweenState>& list = (place & kBorn) ? born_ : tweens_;
+    const size_t at = (place & ~kBorn) - 1;
+    return at < list.size() ? &list[at] : nullptr;
+}
+
+const TweenState* TweenSystem::Running(const GameObject& target, TweenKind kind) const {
     const uint32_t slot = target.HandleIndex();
     if (slot >= latest_.size()) return nullptr;
-    TweenState* t = latest_[slot][static_cast<size_t>(kind)];
-    // The state may have ended, or been reused for another kind or object since.
+    const TweenState* t =
+        const_cast<TweenSystem*>(this)->At(latest_[slot][static_cast<size_t>(kind)]);
+    // The tween may have ended, and the place may hold another kind or object's since.
     if (!t || t->id == 0 || t->kind != kind || !t->target.Refers(&target)) return nullptr;
     return t;
 }
 
-TweenState*& TweenSystem::Latest(const GameObject& target, TweenKind kind) {
+TweenState* TweenSystem::Running(const GameObject& target, TweenKind kind) {
+    return const_cast<TweenState*>(std::as_const(*this).Running(target, kind));
+}
+
+uint32_t& TweenSystem::Latest(const GameObject& target, TweenKind kind) {
     const uint32_t slot = target.HandleIndex();
     // As large as the handle table: it grows only when objects are made, never in a frame
     // that only starts tweens on objects that exist.
@@ -153,24 +169,25 @@ TweenState*& TweenSystem::Latest(const GameObject& target, TweenKind kind) {
     return latest_[slot][static_cast<size_t>(kind)];
 }
 
-TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
+TweenState* TweenSystem::Find(uint32_t place, uint64_t id) {
+    if (TweenState* t = At(place); t && t->id == id) return t;
+    // Moved since it was made: closed over, or out of the tweens made in the phase.
+    for (std::vector<TweenState>* list : {&tweens_, &born_})
+        for (TweenState& t : *list)
+            if (t.id == id) return &t;
+    return nullptr;
+}
+
+uint32_t TweenSystem::Start(GameObject& target, TweenState::Op op) {
     const TweenKind kind = KindOf(op);
     if (TweenState* running = Running(target, kind)) End(*running);
 
-    std::unique_ptr<TweenState> owned;
-    if (spare_.empty()) {
-        owned = std::make_unique<TweenState>();
-        // Every state is in one of the two lists; with room for all of them in each, neither
-        // grows again until a new state is made, so a game that reuses states never
-        // reallocates them.
-        const size_t states = tweens_.size() + 1;
-        if (spare_.capacity() < states) spare_.reserve(2 * states);
-        if (tweens_.capacity() < states) tweens_.reserve(2 * states);
-    } else {
-        owned = std::move(spare_.back());
-        spare_.pop_back();
-    }
-    TweenState& t = *owned;
+    // Made by a callback of the phase, it waits beside the array, which the phase is walking.
+    // Room for twice as many, so a game whose tweens come and go does not grow them again.
+    std::vector<TweenState>& list = stepping_ ? born_ : tweens_;
+    if (list.size() == list.capacity()) list.reserve(2 * list.size() + 16);
+    TweenState& t = list.emplace_back();
+    const auto place = static_cast<uint32_t>(list.size()) | (stepping_ ? kBorn : 0);
     t.id = nextId_++;
     t.op = op;
     t.kind = kind;
@@ -178,25 +195,27 @@ TweenState& TweenSystem::Start(GameObject& target, TweenState::Op op) {
     t.fetchObject = &target;
     t.fetchSlot = target.HandleIndex();
     t.ease = kind == TweenKind::Value ? EaseType::Linear : EaseType::OutExpo;
-    t.delay = 0;
-    t.duration = 1;
-    t.elapsed = 0;
     // One made by a callback of the tween phase has been seen by that phase: it moves on the
     // next one like every other tween.
     t.fresh = !stepping_;
-    t.begun = false;
-    t.axis = 0;
-    t.space = Space::Self;
-    t.from = t.to = Vec3(0);
-    t.lastFraction = 0;
-    tweens_.push_back(std::move(owned));
-    Latest(target, kind) = &t;
-    return t;
+    Latest(target, kind) = place;
+    return place;
 }
 
 void TweenSystem::End(TweenState& tween) {
     tween.id = 0;
-    ended_ = true;
+    // What it captured (and whatever that keeps alive) goes now, unless the tween's own callback
+    // is the one running: its step lets it go once it returns.
+    if (&tween != calling_) {
+        tween.onUpdate = nullptr;
+        tween.onComplete = nullptr;
+    }
+    // One made in this phase is dropped as it joins the array; only the array's are counted.
+    const std::less<const TweenState*> before;
+    if (before(&tween, tweens_.data()) || !before(&tween, tweens_.data() + tweens_.size())) return;
+    const auto at = static_cast<size_t>(&tween - tweens_.data());
+    if (ended_ == 0 || at < firstEnded_) firstEnded_ = at;
+    ++ended_;
 }
 
 namespace {
@@ -214,8 +233,9 @@ void TweenSystem::Stop(const GameObject* target) {
             if (TweenState* t = Running(*target, kind)) End(*t);
         return;
     }
-    for (auto& t : tweens_)
-        if (t->id != 0 && TargetIs(t->target, target)) End(*t);
+    for (std::vector<TweenState>* list : {&tweens_, &born_})
+        for (TweenState& t : *list)
+            if (t.id != 0 && TargetIs(t.target, target)) End(t);
 }
 
 int TweenSystem::Count(const GameObject* target) const {
@@ -225,15 +245,17 @@ int TweenSystem::Count(const GameObject* target) const {
             if (Running(*target, kind)) ++n;
         return n;
     }
-    for (const auto& t : tweens_)
-        if (t->id != 0 && TargetIs(t->target, target)) ++n;
+    for (const std::vector<TweenState>* list : {&tweens_, &born_})
+        for (const TweenState& t : *list)
+            if (t.id != 0 && TargetIs(t.target, target)) ++n;
     return n;
 }
 
 size_t TweenSystem::Live() const {
     size_t n = 0;
-    for (const auto& t : tweens_)
-        if (t->id != 0) ++n;
+    for (const std::vector<TweenState>* list : {&tweens_, &born_})
+        for (const TweenState& t : *list)
+            if (t.id != 0) ++n;
     return n;
 }
 
@@ -247,15 +269,13 @@ void FetchBytes(const void* at, size_t size) {
 
 }  // namespace
 
-// A step is short, and most of its time went to waiting for the tween's state, its target's
-// handle slot and the target object to come in from memory. The state is fetched a few steps
-// ahead, and once it should be in, the slot and the object it names. Only fetches: nothing
-// read here changes what any step does.
+// A step is short, and most of its time went to waiting for its target's handle slot and the
+// target object to come in from memory (the tweens themselves come in order). They are fetched
+// a few steps ahead. Only fetches: nothing read here changes what any step does.
 void TweenSystem::FetchAhead(size_t i, size_t n) const {
-    constexpr size_t kState = 8, kTarget = 4;
-    if (i + kState < n) FetchBytes(tweens_[i + kState].get(), sizeof(TweenState));
+    constexpr size_t kTarget = 4;
     if (i + kTarget < n) {
-        const TweenState& t = *tweens_[i + kTarget];
+        const TweenState& t = tweens_[i + kTarget];
         if (t.fetchSlot < detail::g_handleSlotCount)
             __builtin_prefetch(&detail::g_handleSlots[t.fetchSlot]);
         FetchBytes(t.fetchObject, sizeof(GameObject));
@@ -263,13 +283,14 @@ void TweenSystem::FetchAhead(size_t i, size_t n) const {
 }
 
 void TweenSystem::AfterUpdate(float dt) {
-    if (ended_) Sweep();
+    // Ended tweens stay as holes the walk steps over until they are a quarter of the array, so a
+    // fade that ends does not move every tween made after it.
+    if (ended_ > 0 && ended_ * 4 >= tweens_.size()) Sweep();
     stepping_ = true;
-    // Tweens started by callbacks sit past n and wait for the next frame.
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         FetchAhead(i, n);
-        TweenState& t = *tweens_[i];
+        TweenState& t = tweens_[i];
         if (t.id == 0) continue;
         GameObject* target = t.target.Get();
         if (!target || target->IsDestroyPending()) {
@@ -279,37 +300,13 @@ void TweenSystem::AfterUpdate(float dt) {
         if (target->ActiveInHierarchy()) Step(t, *target, dt);
     }
     stepping_ = false;
-    if (ended_) Sweep();
+    TakeBorn();
 }
 
-bool TweenSystem::Step(TweenState& t, GameObject& target, float dt) {
-    if (t.fresh) {
-        t.fresh = false;
-    } else {
-        t.elapsed += dt;
-    }
-    if (t.elapsed + kTimeEpsilon < t.delay) return true;
-    if (!t.begun) Begin(t, target);
+namespace {
 
-    const double run = t.elapsed - t.delay;
-    const bool done = run + kTimeEpsilon >= t.duration;
-    const float progress = done ? 1.0f : static_cast<float>(run / t.duration);
-    // The last step lands exactly on the target whatever the curve's rounding.
-    const float eased = done ? 1.0f : Ease(t.ease, progress);
-    const float value = Apply(t, target, eased);
-
-    const uint64_t id = t.id;
-    if (t.onUpdate) t.onUpdate(value);
-    if (t.id != id) return false;  // the callback stopped or replaced this tween
-    if (!done) return true;
-    End(t);
-    // Moved out first: the callback may start a tween that reuses nothing of this one, but it
-    // must not be able to run this callback twice.
-    if (Callback<void()> complete = std::move(t.onComplete)) complete();
-    return false;
-}
-
-void TweenSystem::Begin(TweenState& t, GameObject& target) {
+// Takes the start once the delay is over. Inlined in the step, as is Apply.
+[[gnu::always_inline]] inline void Begin(TweenState& t, GameObject& target) {
     t.begun = true;
     const Transform& tr = target.GetTransform();
     switch (t.op) {
@@ -326,7 +323,8 @@ void TweenSystem::Begin(TweenState& t, GameObject& target) {
     }
 }
 
-float TweenSystem::Apply(TweenState& t, GameObject& target, float e) {
+// Puts the tween at eased fraction e; the value handed to the per-step callback.
+[[gnu::always_inline]] inline float Apply(TweenState& t, GameObject& target, float e) {
     Transform& tr = target.GetTransform();
     auto lerp = [e](float a, float b) { return e >= 1 ? b : a + (b - a) * e; };
     switch (t.op) {
@@ -354,22 +352,85 @@ float TweenSystem::Apply(TweenState& t, GameObject& target, float e) {
     return e;
 }
 
-void TweenSystem::Sweep() {
-    ended_ = false;
-    size_t out = 0;
-    for (auto& t : tweens_) {
-        if (t->id != 0) {
-            if (&tweens_[out] != &t) tweens_[out] = std::move(t);
-            ++out;
+}  // namespace
+
+bool TweenSystem::Step(TweenState& t, GameObject& target, float dt) {
+    if (t.fresh) {
+        t.fresh = false;
+    } else {
+        t.elapsed += dt;
+    }
+    if (t.elapsed + kTimeEpsilon < t.delay) return true;
+    if (!t.begun) Begin(t, target);
+
+    const double run = t.elapsed - t.delay;
+    const bool done = run + kTimeEpsilon >= t.duration;
+    const float progress = done ? 1.0f : static_cast<float>(run / t.duration);
+    // The last step lands exactly on the target whatever the curve's rounding.
+    const float eased = done ? 1.0f : Ease(t.ease, progress);
+    const float value = Apply(t, target, eased);
+
+    const uint64_t id = t.id;
+    if (t.onUpdate) {
+        // The array stays put while the phase walks it (tweens the callback makes wait beside).
+        calling_ = &t;
+        t.onUpdate(value);
+        calling_ = nullptr;
+    }
+    if (t.id != id) {  // the callback stopped or replaced this tween
+        t.onUpdate = nullptr;
+        t.onComplete = nullptr;
+        return false;
+    }
+    if (!done) return true;
+    // Moved out first: the callback may start a tween that reuses nothing of this one, but it
+    // must not be able to run this callback twice.
+    Callback<void()> complete = std::move(t.onComplete);
+    End(t);
+    if (complete) complete();
+    return false;
+}
+
+// The tweens made during the phase join the end of the array in the order they were made,
+// where they would have stood had they gone there at once; those already ended are dropped.
+void TweenSystem::TakeBorn() {
+    for (size_t k = 0; k < born_.size(); ++k) {
+        TweenState& t = born_[k];
+        uint32_t* place = t.fetchSlot < latest_.size()
+                              ? &latest_[t.fetchSlot][static_cast<size_t>(t.kind)]
+                              : nullptr;
+        const bool named = place && *place == (static_cast<uint32_t>(k + 1) | kBorn);
+        if (t.id == 0) {
+            if (named) *place = 0;
             continue;
         }
-        // Captured state (and whatever it keeps alive) goes now, not when the slot is reused.
-        t->onUpdate = nullptr;
-        t->onComplete = nullptr;
-        t->target = nullptr;
-        spare_.push_back(std::move(t));
+        tweens_.push_back(std::move(t));
+        if (named) *place = static_cast<uint32_t>(tweens_.size());
+    }
+    born_.clear();
+}
+
+// Closes the array over its ended tweens, keeping the order; each tween that moves down takes
+// its place in latest_ with it, an ended one gives its place up.
+void TweenSystem::Sweep() {
+    size_t out = firstEnded_;
+    for (size_t i = firstEnded_; i < tweens_.size(); ++i) {
+        TweenState& t = tweens_[i];
+        uint32_t* place = t.fetchSlot < latest_.size()
+                              ? &latest_[t.fetchSlot][static_cast<size_t>(t.kind)]
+                              : nullptr;
+        const bool named = place && *place == i + 1;
+        if (t.id == 0) {
+            if (named) *place = 0;
+            continue;
+        }
+        if (out != i) tweens_[out] = std::move(t);
+        if (named) *place = static_cast<uint32_t>(out + 1);
+        ++out;
     }
     tweens_.resize(out);
+    ended_ = 0;
+    firstEnded_ = 0;
 }
 
 }  // namespace eng

@@ -36,13 +36,15 @@
 namespace eng {
 
 class GameObject;
+class TweenSystem;
 struct TweenState;
 
 // Options of a tween just made; every setter returns the builder for chaining.
 class TweenBuilder {
   public:
     TweenBuilder() = default;
-    TweenBuilder(TweenState* state, uint64_t id) : state_(state), id_(id) {}
+    TweenBuilder(TweenSystem* system, uint32_t place, uint64_t id)
+        : system_(system), place_(place), id_(id) {}
 
     TweenBuilder& Duration(float seconds);
     TweenBuilder& Delay(float seconds);
@@ -76,7 +78,8 @@ class TweenBuilder {
 
   private:
     TweenState* Live() const;
-    TweenState* state_ = nullptr;
+    TweenSystem* system_ = nullptr;
+    uint32_t place_ = 0;  // where the tween was made in the system (it may move since)
     uint64_t id_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -499,6 +500,134 @@ TEST_F(AnimatorTest, AnimatorsStepInTheOrderTheyWereSwitchedOn) {
         g_shown.clear();
         Frame();
         ASSERT_EQ(g_shown, order) << "frame " << frame;
+    }
+}
+
+// ---- settled animators against their own steps ------------------------------------------------
+
+const char kFrameBytes[6] = {};
+const eng::Sprite* FrameSprite(int i) {
+    return reinterpret_cast<const eng::Sprite*>(&kFrameBytes[i]);
+}
+
+std::vector<std::string> g_played;  // every sprite handed over and every event, in order
+
+struct FrameTarget : eng::Component, eng::SpriteTarget {
+    void SetSprite(const eng::Sprite* s) override {
+        g_played.push_back(GetGameObject()->Name() + " " +
+                           std::to_string(reinterpret_cast<const char*>(s) - kFrameBytes));
+    }
+};
+
+// A crowd of animators on a controller with every kind of state the step can meet: sprite
+// loops with and without events, a clip that plays once with an event at its start and then
+// lies on its last frame, a still frame, a clip with a second track, an exit time after two
+// loops, and transitions on each kind of parameter. Seeded frames of parameter changes, Play,
+// reads of the playhead, animators and objects switched off and on, and odd frame times.
+// Returns what was shown and read, frame by frame.
+std::vector<std::string> PlayAnimatorCrowd(unsigned seed, bool settled) {
+    g_played.clear();
+    eng::World world;
+    world.System<eng::AnimatorSystem>().SetSettledSteps(settled);
+    auto frames = [](int from, int count) {
+        std::vector<const eng::Sprite*> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(FrameSprite(from + i));
+        return out;
+    };
+    auto note = [](const char* what) {
+        return [what](eng::GameObject& o) { g_played.push_back(o.Name() + " " + what); };
+    };
+    auto walk = std::make_shared<Clip>("Walk", 0.4f, true);
+    walk->SpriteFrames("", frames(0, 4), 10);
+    auto bark = std::make_shared<Clip>("Bark", 0.3f, true);
+    bark->SpriteFrames("", frames(1, 3), 10).Event(0, note("bark"));
+    auto die = std::make_shared<Clip>("Die", 0.5f);
+    die->SpriteFrames("", frames(2, 4), 8).Event(0, note("die"));
+    auto still = std::make_shared<Clip>("Still", 0);
+    still->SpriteKeys("", {{0, FrameSprite(5)}});
+    auto sway = std::make_shared<Clip>("Sway", 0.2f, true);
+    sway->SpriteFrames("", frames(0, 2), 10).PositionKeys("", {{0, {0, 0, 0}}, {0.2f, {1, 0, 0}}});
+    auto arm = std::make_shared<Clip>("Arm", 0.25f, true);
+    arm->SpriteFrames("", frames(3, 2), 8);
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->AddTrigger("Go").AddBool("Close").AddInt("Die").AddFloat("Speed");
+    ctrl->AddState("Walk", walk)
+        .AddState("Bark", bark, 1.5f)
+        .AddState("Die", die)
+        .AddState("Still", still)
+        .AddState("Sway", sway, 0.5f)
+        .AddState("Arm", arm)
+        .AddAnyStateTransition("Die", {Condition::IntEquals("Die", 1)})
+        .AddTransition("Walk", "Bark", {Condition::Bool("Close", true)})
+        .AddTransition("Bark", "Walk", {Condition::Bool("Close", false)})
+        .AddTransition("Walk", "Arm", {Condition::Trigger("Go")})
+        .AddTransition("Arm", "Sway", {}, {.hasExitTime = true, .exitTime = 2})
+        .AddTransition("Sway", "Still", {Condition::FloatGreater("Speed", 0.5f)})
+        .AddTransition("Still", "Walk", {Condition::Trigger("Go")})
+        .AddTransition("Die", "Walk", {Condition::IntEquals("Die", 2)});
+    std::vector<eng::GameObject*> objects;
+    std::vector<eng::Animator*> animators;
+    for (int i = 0; i < 30; ++i) {
+        eng::GameObject* o = world.CreateObject("a" + std::to_string(i));
+        o->AddComponent<FrameTarget>();
+        animators.push_back(o->AddComponent<eng::Animator>(ctrl));
+        objects.push_back(o);
+    }
+    const char* states[] = {"Walk", "Bark", "Die", "Still", "Sway", "Arm"};
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dt(0, 0.05f);
+    for (int frame = 0; frame < 1500; ++frame) {
+        for (int k = static_cast<int>(rng() % 4); k > 0; --k) {
+            const size_t i = rng() % animators.size();
+            eng::Animator* a = animators[i];
+            switch (rng() % 9) {
+                case 0:
+                    a->SetTrigger("Go");
+                    break;
+                case 1:
+                    a->SetBool("Close", rng() % 2 == 0);
+                    break;
+                case 2:
+                    a->SetInteger("Die", static_cast<int>(rng() % 3));
+                    break;
+                case 3:
+                    a->SetFloat("Speed", rng() % 2 == 0 ? 0.7f : 0.2f);
+                    break;
+                case 4:
+                    a->Play(states[rng() % 6], std::uniform_real_distribution<float>(0, 1.5f)(rng));
+                    break;
+                case 5:
+                    a->SetEnabled(!a->Enabled());
+                    break;
+                case 6:
+                    objects[i]->SetActive(!objects[i]->ActiveSelf());
+                    break;
+                default:  // the game reads the playhead now and then
+                    g_played.push_back(
+                        std::to_string(std::bit_cast<uint32_t>(a->NormalizedTime())));
+                    break;
+            }
+        }
+        world.Frame(frame % 89 == 0 ? 0.0f : dt(rng));
+        g_played.push_back("frame");
+        for (eng::Animator* a : animators)
+            g_played.push_back(a->CurrentStateName() + " " +
+                               std::to_string(std::bit_cast<uint32_t>(a->NormalizedTime())));
+    }
+    return std::exchange(g_played, {});
+}
+
+// The settled step stands for the animator's own: every sprite, event, state and playhead the
+// same, in the same order, frame by frame.
+TEST(AnimatorSettled, StepsMatchTheAnimatorsOwnOnSeededCrowds) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const std::vector<std::string> settled = PlayAnimatorCrowd(seed, true);
+        const std::vector<std::string> own = PlayAnimatorCrowd(seed, false);
+        ASSERT_EQ(settled.size(), own.size());
+        for (size_t i = 0; i < settled.size(); ++i)
+            ASSERT_EQ(settled[i], own[i]) << "entry " << i;
     }
 }
 

@@ -505,7 +505,10 @@ TEST(PhysicsShapes, GatheredShapesEqualWorldShapesBitForBit) {
     std::vector<eng::Shape> shapes(colliders.size());
     std::vector<eng::Aabb> bounds(colliders.size());
     std::vector<uint8_t> layers(colliders.size());
-    eng::GatherShapes(colliders, shapes.data(), bounds.data(), layers.data());
+    std::vector<eng::ColliderEntry<eng::Collider>> entries;
+    for (eng::Collider* c : colliders)
+        entries.push_back(eng::ColliderEntry<eng::Collider>::Of(c));
+    eng::GatherShapes(entries.data(), entries.size(), shapes.data(), bounds.data(), layers.data());
     for (size_t i = 0; i < colliders.size(); ++i) {
         SCOPED_TRACE(i);
         const eng::Shape s = colliders[i]->WorldShape();
@@ -577,3 +580,167 @@ TEST(PhysicsBroadPhase, ContactsMatchAllPairsOnRandomScenes) {
 }
 
 }  // namespace
+
+// ---- the kept collider array against the plain path ------------------------------------------
+
+// Logs every trigger callback with the step it came in; on some enters (chosen by the names,
+// so both runs choose alike) it switches the other side's collider or its own object off.
+struct Witness : eng::Component {
+    int* step = nullptr;
+    void OnTriggerEnter(eng::Collider& other) {
+        Note("enter", other);
+        const size_t h = std::hash<std::string>{}(NameOf(*this) + NameOf(other));
+        if (h % 11 == 0) other.SetEnabled(false);
+        if (h % 13 == 0) GetGameObject()->SetActive(false);
+    }
+    void OnTriggerStay(eng::Collider& other) { Note("stay", other); }
+    void OnTriggerExit(eng::Collider& other) { Note("exit", other); }
+    void Note(const char* kind, const eng::Component& other) {
+        g_log.push_back(std::to_string(*step) + " " + NameOf(*this) + "." + kind + ":" +
+                        NameOf(other));
+    }
+};
+
+// One seeded crowd on the game's layer rules (enemies' flat capsules on a layer that ignores
+// itself, bullets with bodies on another, survivors' bodies with a detection sphere under one
+// body, coins, a few boxes), played for 150 frames of moves, turns, scales, size and layer
+// changes, colliders and objects switched off and on, and destroys. Returns the callbacks.
+Log PlayCrowd(unsigned seed, bool general) {
+    g_log.clear();
+    int step = 0;
+    {
+        eng::World world;
+        auto& physics = world.System<eng::PhysicsWorld>();
+        physics.SetGeneralGather(general);
+        physics.SetAllPairsSearch(general);
+        physics.SetLayerCollision(9, 9, false);
+        physics.SetLayerCollision(10, 10, false);
+        std::mt19937 rng(seed);
+        auto uni = [&](float a, float b) {
+            return std::uniform_real_distribution<float>(a, b)(rng);
+        };
+        std::vector<eng::GameObject*> objects;  // every object with a collider, destroyed or not
+        std::vector<eng::Collider*> colliders;
+        std::vector<bool> gone;
+        auto add = [&](eng::GameObject* o, eng::Collider* c) {
+            o->AddComponent<Witness>()->step = &step;
+            objects.push_back(o);
+            colliders.push_back(c);
+            gone.push_back(false);
+        };
+        for (int i = 0; i < 160; ++i) {
+            const std::string name = "o" + std::to_string(i);
+            eng::GameObject* root = world.CreateObject(name);
+            root->GetTransform().SetPosition({uni(-8, 8), 0, uni(-8, 8)});
+            switch (i % 5) {
+                case 0:
+                case 1: {  // an enemy: its flat visual carries the capsule
+                    eng::GameObject* visual = world.CreateObject(name + "v", root);
+                    visual->SetLayer(9);
+                    visual->GetTransform().SetLocalEulerAngles({90, 0, 0});
+                    auto* c = visual->AddComponent<eng::CapsuleCollider>();
+                    c->radius = uni(0.2f, 0.6f);
+                    c->height = 8;
+                    c->direction = 2;
+                    c->center = {0, uni(0, 1), 0};
+                    add(visual, c);
+                    break;
+                }
+                case 2: {  // a bullet
+                    root->SetLayer(10);
+                    auto* c = root->AddComponent<eng::SphereCollider>();
+                    c->radius = 0.1f;
+                    auto* body = root->AddComponent<eng::Rigidbody>();
+                    body->velocity = {uni(-20, 20), 0, uni(-20, 20)};
+                    add(root, c);
+                    break;
+                }
+                case 3: {  // a survivor: body and detection under one kinematic body
+                    root->AddComponent<eng::Rigidbody>()->isKinematic = true;
+                    auto* c = root->AddComponent<eng::SphereCollider>();
+                    c->radius = 0.5f;
+                    add(root, c);
+                    eng::GameObject* detection = world.CreateObject(name + "d", root);
+                    auto* d = detection->AddComponent<eng::SphereCollider>();
+                    d->radius = 2.5f;
+                    add(detection, d);
+                    break;
+                }
+                default: {  // a coin or a box
+                    eng::Collider* c = nullptr;
+                    if (i % 2 == 0) {
+                        c = root->AddComponent<eng::SphereCollider>();
+                    } else {
+                        auto* b = root->AddComponent<eng::BoxCollider>();
+                        b->size = {uni(0.5f, 2), uni(0.5f, 2), uni(0.5f, 2)};
+                        c = b;
+                    }
+                    add(root, c);
+                }
+            }
+        }
+        for (step = 0; step < 150; ++step) {
+            for (int k = 0; k < 24; ++k) {
+                const size_t i = rng() % objects.size();
+                if (gone[i]) continue;
+                eng::GameObject* o = objects[i];
+                eng::Transform& t = o->GetTransform();
+                switch (rng() % 10) {
+                    case 0:
+                    case 1:
+                        t.SetPosition(t.Position() + Vec3(uni(-1, 1), 0, uni(-1, 1)));
+                        break;
+                    case 2:
+                        t.SetLocalEulerAngles({uni(0, 360), uni(0, 360), uni(0, 360)});
+                        break;
+                    case 3:
+                        t.SetLocalScale({uni(0.5f, 1.5f) * (rng() % 4 == 0 ? -1.0f : 1.0f),
+                                         uni(0.5f, 1.5f), uni(0.5f, 1.5f)});
+                        break;
+                    case 4:
+                        colliders[i]->SetEnabled(!colliders[i]->Enabled());
+                        break;
+                    case 5:
+                        o->SetActive(!o->ActiveSelf());
+                        break;
+                    case 6:
+                        o->SetLayer(o->Layer() == 9 ? 0 : (o->Layer() == 0 ? 10 : 9));
+                        break;
+                    case 7:
+                        if (auto* s = dynamic_cast<eng::SphereCollider*>(colliders[i]))
+                            s->radius = uni(0.1f, 2);
+                        break;
+                    case 8:
+                        // Only leaves of the tree, so no listed object goes with a parent.
+                        if (rng() % 4 == 0 && o->Children().empty()) {
+                            world.Destroy(o);
+                            gone[i] = true;
+                        }
+                        break;
+                    default:
+                        break;
+                }
+            }
+            world.Frame(eng::Time::kFixedDeltaTime);
+        }
+    }
+    return std::exchange(g_log, {});
+}
+
+// The step reads shapes, layers and placements from the array it keeps; the plain path asks
+// every collider and object at every step and tests every pair. The callbacks, their order and
+// the steps they come in must be the same.
+TEST(PhysicsArray, CallbacksMatchThePlainPathOnSeededCrowds) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const Log kept = PlayCrowd(seed, false);
+        const Log plain = PlayCrowd(seed, true);
+        EXPECT_EQ(kept, plain);
+        for (const char* kind : {".enter:", ".stay:", ".exit:"})
+            EXPECT_GT(std::count_if(
+                          kept.begin(), kept.end(),
+                          [&](const std::string& s) { return s.find(kind) != std::string::npos; }),
+                      50)
+                << kind;
+    }
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -293,6 +296,91 @@ TEST_F(TweenTest, AnObjectInADestroyedOnesHandleSlotHasNoneOfItsTweens) {
     EXPECT_EQ(Tween::Count(again), 1);
     Frame(31);
     EXPECT_EQ(again->GetTransform().Position(), Vec3(2, 0, 0));
+}
+
+// The tweens' array over seeded frames of starts and stops made from outside the phase and by
+// the tweens' own callbacks: in each phase the tweens step in the order they were made, every
+// tween running when the phase began steps unless the callback of one made before it stopped or
+// replaced it, none made by a callback steps before the next phase, and counts hold throughout.
+TEST_F(TweenTest, StepsComeInTheOrderMadeWhateverTheCallbacksStartOrStop) {
+    constexpr int kObjects = 8;
+    std::vector<eng::GameObject*> objects;
+    for (int i = 0; i < kObjects; ++i)
+        objects.push_back(world.CreateObject("t" + std::to_string(i)));
+    struct Planned {
+        int object, kind;
+        bool live;
+    };
+    std::map<int, Planned> plan;  // every tween by id; ids go up in the order made
+    std::map<int, int> endedBy;   // in this phase: tween -> the tween whose callback ended it
+    std::vector<int> stepped;     // this phase's steps, in order
+    int current = -1;             // the tween whose callback runs, -1 outside the phase
+    int frame = 0;
+    auto end = [&](int object, int kind) {  // kind -1: every kind
+        for (auto& [id, p] : plan)
+            if (p.live && p.object == object && (kind < 0 || p.kind == kind)) {
+                p.live = false;
+                if (current >= 0) endedBy[id] = current;
+            }
+    };
+    std::function<void(int, int)> start = [&](int object, int kind) {
+        end(object, kind);
+        const int id = plan.empty() ? 0 : plan.rbegin()->first + 1;
+        plan[id] = {object, kind, true};
+        auto onStep = [&, id](float) {
+            stepped.push_back(id);
+            current = id;
+            // What this callback does in this frame: start, stop or nothing.
+            const uint32_t h =
+                (static_cast<uint32_t>(frame) * 7919u + static_cast<uint32_t>(id)) * 2654435761u;
+            const int o = static_cast<int>((h >> 8) % kObjects);
+            if ((h >> 28) % 8 == 0) start(o, static_cast<int>((h >> 16) % 3));
+            if ((h >> 28) % 8 == 1) {
+                Tween::Stop(objects[static_cast<size_t>(o)]);
+                end(o, -1);
+            }
+            current = -1;
+        };
+        eng::GameObject* target = objects[static_cast<size_t>(object)];
+        if (kind == 0) Tween::MoveTo(target, Vec3(1, 2, 3)).Duration(1000).OnUpdate(onStep);
+        if (kind == 1) Tween::ScaleTo(target, Vec3(2)).Duration(1000).OnUpdate(onStep);
+        if (kind == 2) Tween::Value(target, 0, 1, onStep).Duration(1000);
+    };
+    std::mt19937 rng(21);
+    size_t steps = 0, cut = 0;
+    for (frame = 0; frame < 300; ++frame) {
+        for (int k = static_cast<int>(rng() % 5); k > 0; --k) {
+            const int o = static_cast<int>(rng() % kObjects);
+            if (rng() % 6 == 0) {
+                Tween::Stop(objects[static_cast<size_t>(o)]);
+                end(o, -1);
+            } else {
+                start(o, static_cast<int>(rng() % 3));
+            }
+        }
+        std::vector<int> due;  // running as the phase begins
+        for (const auto& [id, p] : plan)
+            if (p.live) due.push_back(id);
+        stepped.clear();
+        endedBy.clear();
+        Frame();
+        std::vector<int> expected;
+        for (int id : due) {
+            const auto by = endedBy.find(id);
+            if (by == endedBy.end() || by->second >= id) expected.push_back(id);
+        }
+        ASSERT_EQ(stepped, expected) << "frame " << frame;
+        steps += stepped.size();
+        cut += due.size() - expected.size();
+        for (int o = 0; o < kObjects; ++o) {
+            int live = 0;
+            for (const auto& [id, p] : plan)
+                live += p.live && p.object == o;
+            ASSERT_EQ(Tween::Count(objects[static_cast<size_t>(o)]), live) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(steps, 1000u);
+    EXPECT_GT(cut, 20u) << "callbacks cut tweens short before their turn";
 }
 
 TEST(Ease, EveryCurveRunsFromZeroToOne) {
