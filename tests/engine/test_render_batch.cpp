@@ -1,6 +1,5 @@
 // The renderer's CPU half: sorting, batching and coordinates, built without a GL context.
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sorting_layers.h"
+#include "tests/engine/same_frame.h"
 
 namespace eng {
 namespace {
@@ -239,18 +239,7 @@ TEST(RenderBatchTest, UiImagesOffTheCanvasOrClearAreDroppedAndNothingElse) {
         all.Build();
         shown.Build();
         EXPECT_GT(dropped, 0);
-        ASSERT_EQ(all.FrameVertices().size(), shown.FrameVertices().size()) << round;
-        EXPECT_EQ(std::memcmp(all.FrameVertices().data(), shown.FrameVertices().data(),
-                              all.FrameVertices().size() * sizeof(Vertex)),
-                  0)
-            << round;
-        ASSERT_EQ(all.FrameBatches().size(), shown.FrameBatches().size()) << round;
-        for (size_t k = 0; k < all.FrameBatches().size(); ++k) {
-            const Renderer::Batch &x = all.FrameBatches()[k], &y = shown.FrameBatches()[k];
-            EXPECT_TRUE(x.page == y.page && x.blend == y.blend && x.firstQuad == y.firstQuad &&
-                        x.quadCount == y.quadCount)
-                << round << " batch " << k;
-        }
+        ASSERT_TRUE(SameFrame(all, shown)) << round;
     }
 }
 

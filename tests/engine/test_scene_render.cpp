@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/scene_render/sprite_renderer.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/widgets.h"
+#include "tests/engine/same_frame.h"
 
 namespace eng {
 namespace {
@@ -299,18 +299,7 @@ TEST(SpriteStates, DrawTheQuadsTheRenderersThemselvesDrawInTheSameOrder) {
         const Renderer& now = system.GetRenderer();
         ASSERT_EQ(now.Stats().worldQuads, before.Stats().worldQuads) << round;
         quads += now.Stats().worldQuads;
-        ASSERT_EQ(now.FrameVertices().size(), before.FrameVertices().size()) << round;
-        EXPECT_EQ(std::memcmp(now.FrameVertices().data(), before.FrameVertices().data(),
-                              before.FrameVertices().size() * sizeof(Vertex)),
-                  0)
-            << round;
-        ASSERT_EQ(now.FrameBatches().size(), before.FrameBatches().size()) << round;
-        for (size_t b = 0; b < before.FrameBatches().size(); ++b) {
-            const Renderer::Batch &x = now.FrameBatches()[b], &y = before.FrameBatches()[b];
-            EXPECT_TRUE(x.page == y.page && x.blend == y.blend && x.firstQuad == y.firstQuad &&
-                        x.quadCount == y.quadCount)
-                << round << " batch " << b;
-        }
+        ASSERT_TRUE(SameFrame(now, before)) << round;
         if (doomed) {
             all.erase(std::find(all.begin(), all.end(), doomed));
             follow();
