@@ -22,6 +22,7 @@
 #include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_page.h"
 #include "engine/resources/image.h"
+#include "engine/resources/picture_index.h"
 #include "engine/scene_render/render_system.h"
 #include "engine/time/frame_clock.h"
 #include "engine/time/time.h"
@@ -39,8 +40,9 @@ constexpr const char* kResources = "/resources";
 // into the atlas ahead of their first draw, a few each frame, once the second download has put
 // them in place: decoded at first sight, each cost a phone's frame several milliseconds in the
 // middle of a fight, in one frame of ten or twenty of a late level, as every new enemy kind or
-// effect shows its frames one by one. They are read from the folder, not from the sprite lists,
-// because an enemy kind's list loads when the kind first comes. The skins are left to their
+// effect shows its frames one by one. They are taken from the first download's list of
+// pictures, not from the sprite lists, because an enemy kind's list loads when the kind first
+// comes. The skins are left to their
 // first draw (seven skins would fill most of the atlas for the one that plays), as are the
 // advertisement's frame and the shop's backdrop, pictures of 3 to 9 MiB that only their own
 // screens show.
@@ -48,15 +50,11 @@ class PackAhead {
   public:
     // Lists the pictures once every file is in place, in name order.
     void List(const std::filesystem::path& sprites) {
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(sprites, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            if (!it->is_regular_file() || it->path().extension() != ".png") continue;
-            const std::string name = it->path().lexically_relative(sprites).generic_string();
+        for (std::filesystem::path& file : eng::ListedPicturesUnder(sprites)) {
+            const std::string name = file.lexically_relative(sprites).generic_string();
             if (name.rfind("Shop/", 0) == 0 || name.rfind("UI/AdFrame", 0) == 0) continue;
-            todo_.push_back(it->path());
+            todo_.push_back(std::move(file));
         }
-        std::sort(todo_.begin(), todo_.end());
         listed_ = true;
     }
     bool Listed() const { return listed_; }

@@ -1,5 +1,6 @@
 #include "engine/resources/picture_index.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <string_view>
@@ -142,6 +143,15 @@ std::optional<ListedPicture> ListedSize(const std::string& fileKey) {
     auto it = list.byFile.find(fileKey);
     if (it == list.byFile.end()) return std::nullopt;
     return it->second;
+}
+
+std::vector<fs::path> ListedPicturesUnder(const fs::path& folder) {
+    const std::string prefix = PictureKey(folder) + "/";
+    std::vector<fs::path> files;
+    for (const auto& [key, picture] : Current().byFile)
+        if (key.compare(0, prefix.size(), prefix) == 0) files.emplace_back(key);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace eng

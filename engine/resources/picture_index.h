@@ -44,4 +44,8 @@ const ListedFolder* ListedFolderOf(const std::string& folderKey);
 // The listed size of the picture with this key; nothing when it is not listed.
 std::optional<ListedPicture> ListedSize(const std::string& fileKey);
 
+// The files of every listed picture under folder, in name order; none when the current root
+// has no list.
+std::vector<std::filesystem::path> ListedPicturesUnder(const std::filesystem::path& folder);
+
 }  // namespace eng

@@ -9,6 +9,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/texture_atlas.h"
+#include "engine/resources/picture_index.h"
 #include "engine/resources/resources.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -273,6 +274,12 @@ TEST_F(ResourcesTest, TheListOfPicturesStandsInForHeadersSettingsAndFilesNotYetT
     EXPECT_EQ(eng::LoadAllSprites("Sprites/Field"), std::nullopt);  // neither listed nor there
     ASSERT_EQ(eng::LogErrors().size(), 1u);
     EXPECT_TRUE(eng::LogContains("line 4"));
+    // Every listed picture under a folder, in name order, whether its file is there or not.
+    EXPECT_EQ(
+        eng::ListedPicturesUnder(root_ / "Characters"),
+        (std::vector<fs::path>{fs::path(eng::PictureKey(root_ / "Characters/Ann/Run/Run_0.png")),
+                               fs::path(eng::PictureKey(root_ / "Characters/Ann/Run/Run_1.png"))}));
+    EXPECT_TRUE(eng::ListedPicturesUnder(root_ / "Char").empty());
 
     // A picture drawn before its file came is reported by name; once it is there it draws.
     eng::ClearLog();
