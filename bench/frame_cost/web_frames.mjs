@@ -63,15 +63,20 @@ const recordFrames = (page, skip, count) => page.evaluate(([skip, count]) => new
   requestAnimationFrame(step);
 }), [skip, count]);
 
+// Every page of the context opens with the late level saved as the next one to play.
+const atLateLevel = (context) => context.addInitScript((level) => {
+  localStorage.setItem('duskpatrol.savelevel', String(level));
+  localStorage.setItem('duskpatrol.savedifficult', String(level - 1));
+}, LATE_LEVEL);
+
 // The late level as the autopilot plays it, from a fresh visit: the page's main loop hooks time
 // the game's own part of every frame, and the page's texture uploads are counted, so that a
 // slow shown frame can be told apart from a slow game frame.
 async function level(context) {
   const page = await context.newPage();
   await throttled(context, page);
-  await context.addInitScript((level) => {
-    localStorage.setItem('duskpatrol.savelevel', String(level));
-    localStorage.setItem('duskpatrol.savedifficult', String(level - 1));
+  await atLateLevel(context);
+  await context.addInitScript(() => {
     const probe = window.duskProbe = { uploads: 0, frames: [] };
     const gl = WebGLRenderingContext.prototype;
     const upload = gl.texSubImage2D;
@@ -91,7 +96,7 @@ async function level(context) {
       };
     };
     hook();
-  }, LATE_LEVEL);
+  });
   await page.goto(url + '?autopilot&seed=3', { waitUntil: 'commit' });
   await page.waitForFunction(() => window.duskpatrol && window.duskpatrol.loaded, null,
     { timeout: 120000 });
@@ -137,10 +142,7 @@ async function level(context) {
 async function start(context) {
   const page = await context.newPage();
   await throttled(context, page);
-  await context.addInitScript((level) => {
-    localStorage.setItem('duskpatrol.savelevel', String(level));
-    localStorage.setItem('duskpatrol.savedifficult', String(level - 1));
-  }, LATE_LEVEL);
+  await atLateLevel(context);
   const sizes = {};
   page.on('requestfinished', async (request) => {
     const name = new URL(request.url()).pathname.split('/').pop();
